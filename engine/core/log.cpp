@@ -1,0 +1,80 @@
+#include "engine/core/log.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    bool to_stderr = true;
+    LogLevel stderr_level = LogLevel::info;
+    std::FILE* file = nullptr;
+    std::vector<LogCapture*> captures;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+}  // namespace
+
+std::string_view log_level_name(LogLevel level) {
+    switch (level) {
+        case LogLevel::info: return "info";
+        case LogLevel::warning: return "warning";
+        case LogLevel::error: return "error";
+        case LogLevel::fault: return "fault";
+    }
+    return "info";
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+    LogState& s = state();
+    std::string_view name = log_level_name(level);
+    if (s.to_stderr && level >= s.stderr_level) {
+        std::fprintf(stderr, "[%.*s] %.*s\n", int(name.size()), name.data(), int(text.size()),
+                     text.data());
+    }
+    if (s.file) {
+        std::fprintf(s.file, "[%.*s] %.*s\n", int(name.size()), name.data(), int(text.size()),
+                     text.data());
+        std::fflush(s.file);
+    }
+    for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+}
+
+bool Log::open_file(const std::string& path) {
+    LogState& s = state();
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    if (path.empty()) return true;
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+void Log::set_stderr(bool on) { state().to_stderr = on; }
+void Log::set_stderr_level(LogLevel level) { state().stderr_level = level; }
+
+LogCapture::LogCapture() { state().captures.push_back(this); }
+
+LogCapture::~LogCapture() {
+    auto& v = state().captures;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+
+bool LogCapture::contains(LogLevel level, std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.level == level && l.text.find(text) != std::string::npos;
+    });
+}
+
+size_t LogCapture::count(std::string_view text) const {
+    return size_t(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(text) != std::string::npos;
+    }));
+}
+
+}  // namespace engine

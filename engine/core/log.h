@@ -1,0 +1,54 @@
+#pragma once
+// The engine log: plain lines with a level, written to stderr, to an optional
+// log file and to any capture buffers (tests and the console's expect-log).
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { info, warning, error, fault };
+
+std::string_view log_level_name(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void write(LogLevel level, std::string_view text);
+    static void info(std::string_view text) { write(LogLevel::info, text); }
+    static void warning(std::string_view text) { write(LogLevel::warning, text); }
+    static void error(std::string_view text) { write(LogLevel::error, text); }
+    static void fault(std::string_view text) { write(LogLevel::fault, text); }
+
+    // Opens (appends to) a log file; an empty path closes it.
+    static bool open_file(const std::string& path);
+    static void set_stderr(bool on);
+    // Lines below this level are not written to stderr (they still reach file and captures).
+    static void set_stderr_level(LogLevel level);
+};
+
+// Collects every line written while it lives. Captures nest.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    bool contains(std::string_view text) const;
+    bool contains(LogLevel level, std::string_view text) const;
+    size_t count(std::string_view text) const;
+    void clear() { lines_.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

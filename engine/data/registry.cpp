@@ -1,0 +1,83 @@
+#include "engine/data/registry.h"
+
+#include <cassert>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+namespace {
+std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& types() {
+    static std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> t;
+    return t;
+}
+}  // namespace
+
+const TypeInfo* Registry::find(std::string_view name) {
+    auto& t = types();
+    auto it = t.find(name);
+    return it == t.end() ? nullptr : it->second.get();
+}
+
+const std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& Registry::all() {
+    return types();
+}
+
+TypeInfo& Registry::insert(const char* name) {
+    auto& t = types();
+    assert(!t.count(name) && "component type registered twice");
+    auto info = std::make_unique<TypeInfo>();
+    info->name_ = name;
+    TypeInfo& ref = *info;
+    t.emplace(name, std::move(info));
+    return ref;
+}
+
+std::string_view arg_kind_name(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::none: return "none";
+        case ArgKind::int_value: return "int";
+        case ArgKind::float_value: return "float";
+        case ArgKind::bool_value: return "bool";
+        case ArgKind::string_value: return "string";
+    }
+    return "none";
+}
+
+bool TypeInfo::is_a(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        if (t == &other) return true;
+    return false;
+}
+
+std::unique_ptr<Component> TypeInfo::create() const {
+    assert(factory_);
+    return factory_();
+}
+
+const FieldInfo* TypeInfo::field(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (const FieldInfo& f : t->fields_)
+            if (f.name == name) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (const OperationInfo& o : t->operations_)
+            if (o.name == name) return &o;
+    return nullptr;
+}
+
+const SequenceInfo* TypeInfo::sequence(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (const SequenceInfo& s : t->sequences_)
+            if (s.name == name) return &s;
+    return nullptr;
+}
+
+void TypeInfo::all_fields(std::vector<const FieldInfo*>& out) const {
+    if (const TypeInfo* b = base()) b->all_fields(out);
+    for (const FieldInfo& f : fields_) out.push_back(&f);
+}
+
+}  // namespace engine

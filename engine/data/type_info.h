@@ -1,0 +1,104 @@
+#pragma once
+// The description of a component type by the name scene data uses: its
+// fields, the operations scene events and buttons may call, and the sequences
+// that can be started by name. One registration per class, next to the class
+// (see registry.h).
+#include <cassert>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/sequence/sequence.h"
+
+namespace engine {
+
+class Component;
+class Behaviour;
+class ReadContext;
+class CopyContext;
+
+using Json = nlohmann::json;
+
+// Reads, writes and copies one field of a component.
+class FieldAccess {
+public:
+    virtual ~FieldAccess() = default;
+    virtual void read(Component& c, const Json& value, ReadContext& ctx) const = 0;
+    virtual Json write(const Component& c) const = 0;
+    virtual void copy(const Component& from, Component& to, const CopyContext& ctx) const = 0;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string type_name;  // for messages and the validator
+    std::shared_ptr<const FieldAccess> access;
+};
+
+// The argument of an operation called from a scene event, a button or the console.
+using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
+enum class ArgKind : uint8_t { none, int_value, float_value, bool_value, string_value };
+std::string_view arg_kind_name(ArgKind kind);
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::none;
+    std::function<void(Component&, const OpArg&)> invoke;
+};
+
+struct SequenceInfo {
+    std::string name;
+    std::function<Sequence(Behaviour&)> make;
+};
+
+class TypeInfo {
+public:
+    const std::string& name() const { return name_; }
+    const TypeInfo* base() const { return base_ ? &base_() : nullptr; }
+    bool is_a(const TypeInfo& other) const;
+    bool is_behaviour() const { return is_behaviour_; }
+    bool is_abstract() const { return !factory_; }
+    // Which per-frame calls the type overrides (bit i = Phase i).
+    uint8_t phases() const { return phases_; }
+    std::unique_ptr<Component> create() const;
+
+    // Own first, then the bases'.
+    const FieldInfo* field(std::string_view name) const;
+    const OperationInfo* operation(std::string_view name) const;
+    const SequenceInfo* sequence(std::string_view name) const;
+    // Every field, bases' first.
+    void all_fields(std::vector<const FieldInfo*>& out) const;
+    const std::vector<FieldInfo>& own_fields() const { return fields_; }
+    const std::vector<OperationInfo>& own_operations() const { return operations_; }
+    const std::vector<SequenceInfo>& own_sequences() const { return sequences_; }
+
+    template <typename T>
+    static const TypeInfo& of() {
+        assert(slot<T>() && "component type is not registered");
+        return *slot<T>();
+    }
+    template <typename T>
+    static const TypeInfo*& slot() {
+        static const TypeInfo* info = nullptr;
+        return info;
+    }
+
+private:
+    template <typename T>
+    friend class TypeBuilder;
+    friend class Registry;
+    std::string name_;
+    const TypeInfo& (*base_)() = nullptr;
+    std::unique_ptr<Component> (*factory_)() = nullptr;
+    bool is_behaviour_ = false;
+    uint8_t phases_ = 0;
+    std::vector<FieldInfo> fields_;
+    std::vector<OperationInfo> operations_;
+    std::vector<SequenceInfo> sequences_;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/scene/component.h"
+
+#include "engine/core/log.h"
+#include "engine/data/type_info.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+const std::string& Component::name() const { return object_->name(); }
+
+void Component::set_enabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (object_->spawned()) object_->world().refresh_live(*this);
+}
+
+void Component::destroy() { object_->world().request_destroy(*this); }
+
+void Component::log_fault(std::string_view where, std::string_view what) const {
+    std::string line = "Fault in ";
+    line += type_ ? type_->name() : std::string("component");
+    line += " on \"";
+    line += object_ ? object_->path() : std::string("?");
+    line += "\" (";
+    line += where;
+    line += "): ";
+    line += what;
+    Log::fault(line);
+}
+
+}  // namespace engine

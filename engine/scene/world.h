@@ -1,0 +1,175 @@
+#pragma once
+// The world: the live scene objects, the lifecycle of their components, the
+// frame loop, scene loading and the sequence scheduler. One world exists at a
+// time (the runner's, or a test's).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/callback_list.h"
+#include "engine/core/time.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene_object.h"
+#include "engine/sequence/scheduler.h"
+
+namespace engine {
+
+class SceneLoad;
+
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static bool exists();
+
+    Time time;
+    Scheduler& scheduler() { return scheduler_; }
+
+    // --- objects -----------------------------------------------------------
+    // A new active object (a root, or the last child of `parent`).
+    SceneObject& create_object(std::string name, Transform* parent = nullptr);
+    // Copies an object or prefab template with its hierarchy, components and
+    // field values; references inside the copy point at the copies. The copy's
+    // created calls run inside this call when it is active.
+    SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
+
+    // Active objects only, indexed. find returns the first made active.
+    SceneObject* find(std::string_view name) const;
+    SceneObject& require(std::string_view name) const;  // raises a fault
+    SceneObject* find_with_tag(std::string_view tag) const;
+    void find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    // A path of names from a root ("Canvas/Panel"); includes inactive objects.
+    SceneObject* find_path(std::string_view path) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    size_t object_count() const { return object_count_; }
+
+    // --- prefabs -----------------------------------------------------------
+    // The template of assets/prefabs/<name>.json, loaded on first use. Templates
+    // are never active; instantiate copies them. Raises a DataError when bad.
+    SceneObject& prefab(std::string_view name);
+    // Builds an inactive template object that belongs to no scene.
+    SceneObject& create_template(std::string name);
+
+    // --- frame -------------------------------------------------------------
+    // One frame of the host, in this order:
+    //  1. input hooks          2. a finished scene load replaces the scene
+    //  3. fixed steps (behaviours, physics hooks, fixed-step waits)
+    //  4. before-first-frame calls   5. frame calls   6. sequences due resume
+    //  7. late-frame calls     8. deferred destruction
+    //  9. render hooks (cameras' broadcasts, drawing)   10. end-of-frame waits
+    void step_frame(float unscaled_delta);
+    void step_frames(int count, float unscaled_delta);
+    void step_seconds(double seconds, float unscaled_delta);
+
+    CallbackList<> input_hooks;
+    CallbackList<> physics_hooks;  // once per fixed step, after behaviours' fixed steps
+    CallbackList<> render_hooks;
+    CallbackList<> end_hooks;      // after the end-of-frame waits
+
+    // --- scenes ------------------------------------------------------------
+    std::string assets_dir = "assets";
+    const std::string& scene_name() const { return scene_name_; }
+    // Replaces the current scene now; raises a DataError on bad data (the old
+    // scene stays when the new one cannot be read).
+    void load_scene_now(std::string_view name);
+    // Builds objects from scene JSON text as the current scene (tests).
+    void load_scene_text(std::string_view text, std::string_view label = "<text>");
+    // Replaces the scene at the start of the next frame; errors are logged.
+    void load_scene(std::string_view name);
+    // A background load; see scene_load.h.
+    SceneLoad& load_scene_background(std::string_view name);
+    static bool valid_scene_name(std::string_view name);
+    std::string scene_path(std::string_view name) const;
+    std::string prefab_path(std::string_view name) const;
+
+    // Application quit: the quit calls of every behaviour, then the flag.
+    void quit();
+    bool quit_requested() const { return quit_requested_; }
+
+    // Catches a fault from a call into game code and writes the fault line.
+    template <typename F>
+    void guarded(Component& c, const char* where, F&& f) {
+        try {
+            f();
+        } catch (const Fault& e) {
+            c.log_fault(where, e.what());
+        }
+    }
+
+    // Internal (scene objects, components, the loader).
+    void refresh_live(Component& c);
+    void request_destroy(SceneObject& o);
+    void request_destroy(Component& c);
+    void attach_root(SceneObject& o);
+    void detach(SceneObject& o);
+    void update_activity(SceneObject& o);
+    void index_rename(SceneObject& o, const std::string& old_name);
+    void index_retag(SceneObject& o, const std::string& old_tag);
+    void spawn(SceneObject& o);
+    SceneObject* make_object(std::string name);
+    // Deletes an unspawned subtree without any calls (loader clean-up).
+    void discard(SceneObject* o) { detach(*o); delete_subtree(o); }
+
+private:
+    struct PhaseList {
+        std::vector<Behaviour*> items;
+        size_t holes = 0;
+        int running = 0;
+    };
+    using Index = std::unordered_map<std::string, std::vector<SceneObject*>, StringHash,
+                                     std::equal_to<>>;
+
+    void set_activity(SceneObject& o, bool parent_active);
+    void phase_add(Behaviour& b);
+    void phase_remove(Behaviour& b);
+    void run_phase(Phase p);
+    void run_starts();
+    void run_fixed_steps();
+    void process_destroys();
+    void destroy_now(SceneObject& o);
+    void disable_subtree(SceneObject& o);
+    void destroyed_subtree(SceneObject& o);
+    void delete_subtree(SceneObject* o);
+    void destroy_component_now(Component& c);
+    void unload_scene();
+    static void index_add(Index& index, const std::string& key, SceneObject& o);
+    static void index_remove(Index& index, const std::string& key, SceneObject& o);
+    void apply_pending_scene();
+    void replace_scene(std::vector<SceneObject*> roots, std::string name);
+    void advance_background_load();
+
+    Scheduler scheduler_;
+    std::vector<SceneObject*> roots_;
+    std::vector<SceneObject*> templates_;
+    std::unordered_map<std::string, SceneObject*, StringHash, std::equal_to<>> prefabs_;
+    Index names_, tags_;
+    PhaseList phases_[phase_count];
+    std::vector<Behaviour*> pending_start_;
+    std::vector<ObjectId> destroy_objects_, destroy_components_;
+    std::string scene_name_;
+    std::string pending_scene_;
+    std::unique_ptr<SceneLoad> background_load_;
+    std::unique_ptr<SceneLoad> finished_load_;  // the last finished load, readable until the next
+    std::vector<std::string> prefabs_loading_;
+    double fixed_accumulator_ = 0.0;
+    size_t object_count_ = 0;
+    bool quit_requested_ = false;
+    World* previous_ = nullptr;
+    friend class SceneLoad;
+};
+
+}  // namespace engine

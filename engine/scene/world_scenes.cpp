@@ -1,0 +1,142 @@
+// Scene loading and prefabs of the world.
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/data/scene_reader.h"
+#include "engine/scene/scene_load.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+bool World::valid_scene_name(std::string_view name) {
+    if (name.empty() || name.size() > 128) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    });
+}
+
+static void require_plain_name(std::string_view what, std::string_view name) {
+    if (!World::valid_scene_name(name))
+        throw DataError(std::string(what) + " name \"" + std::string(name) +
+                        "\" is not a plain identifier (letters, digits, _ and -)");
+}
+
+std::string World::scene_path(std::string_view name) const {
+    return assets_dir + "/scenes/" + std::string(name) + ".json";
+}
+
+std::string World::prefab_path(std::string_view name) const {
+    return assets_dir + "/prefabs/" + std::string(name) + ".json";
+}
+
+SceneObject& World::prefab(std::string_view name) {
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) return *it->second;
+    require_plain_name("prefab", name);
+    std::string key(name);
+    if (std::find(prefabs_loading_.begin(), prefabs_loading_.end(), key) != prefabs_loading_.end())
+        throw DataError("prefab \"" + key + "\" contains itself");
+    std::string path = prefab_path(name);
+    prefabs_loading_.push_back(key);
+    try {
+        Json doc = SceneReader::parse_file(path, path);
+        SceneReader reader(*this, path);
+        SceneObject* root = reader.build_prefab(doc);
+        templates_.push_back(root);
+        prefabs_.emplace(key, root);
+        prefabs_loading_.pop_back();
+        return *root;
+    } catch (...) {
+        prefabs_loading_.pop_back();
+        throw;
+    }
+}
+
+void World::replace_scene(std::vector<SceneObject*> roots, std::string name) {
+    unload_scene();
+    scene_name_ = std::move(name);
+    for (SceneObject* r : roots) roots_.push_back(r);
+    for (SceneObject* r : roots)
+        if (Object::find(r->id())) spawn(*r);
+    Log::info("Scene \"" + scene_name_ + "\" loaded");
+}
+
+void World::unload_scene() {
+    std::vector<ObjectId> doomed;
+    for (SceneObject* r : roots_)
+        if (!r->survive_load_) doomed.push_back(r->id());
+    for (ObjectId id : doomed)
+        if (auto* o = static_cast<SceneObject*>(Object::find(id))) destroy_now(*o);
+}
+
+void World::load_scene_now(std::string_view name) {
+    require_plain_name("scene", name);
+    std::string path = scene_path(name);
+    Json doc = SceneReader::parse_file(path, path);
+    SceneReader reader(*this, path);
+    replace_scene(reader.build_scene(doc), std::string(name));
+}
+
+void World::load_scene_text(std::string_view text, std::string_view label) {
+    std::string l(label);
+    Json doc = SceneReader::parse_text(text, l);
+    SceneReader reader(*this, l);
+    replace_scene(reader.build_scene(doc), l);
+}
+
+void World::load_scene(std::string_view name) { pending_scene_ = std::string(name); }
+
+SceneLoad& World::load_scene_background(std::string_view name) {
+    background_load_ = std::make_unique<SceneLoad>(std::string(name));
+    return *background_load_;
+}
+
+void World::advance_background_load() {
+    SceneLoad& load = *background_load_;
+    if (load.failed_ || load.done_) return;
+    if (!load.read_) {
+        load.read_ = true;
+        try {
+            require_plain_name("scene", load.target_);
+            std::string path = scene_path(load.target_);
+            load.doc_ = std::make_shared<Json>(SceneReader::parse_file(path, path));
+        } catch (const DataError& e) {
+            load.failed_ = true;
+            load.error_ = e.what();
+            Log::error("Cannot load scene \"" + load.target_ + "\": " + e.what());
+            return;
+        }
+    }
+    load.progress_ = std::min(SceneLoad::held_progress, load.progress_ + SceneLoad::progress_per_frame);
+    if (load.progress_ < SceneLoad::held_progress || !load.allow_activation) return;
+    std::string path = scene_path(load.target_);
+    try {
+        SceneReader reader(*this, path);
+        std::vector<SceneObject*> roots = reader.build_scene(*load.doc_);
+        load.progress_ = 100.0f;
+        load.done_ = true;
+        std::unique_ptr<SceneLoad> keep = std::move(background_load_);
+        replace_scene(std::move(roots), load.target_);
+        // The finished load object is dropped; callers keep no pointer past done().
+        finished_load_ = std::move(keep);
+    } catch (const DataError& e) {
+        load.failed_ = true;
+        load.error_ = e.what();
+        Log::error("Cannot load scene \"" + load.target_ + "\": " + e.what());
+    }
+}
+
+void World::apply_pending_scene() {
+    if (!pending_scene_.empty()) {
+        std::string name = std::exchange(pending_scene_, {});
+        try {
+            load_scene_now(name);
+        } catch (const DataError& e) {
+            Log::error("Cannot load scene \"" + name + "\": " + e.what());
+        }
+    }
+    if (background_load_) advance_background_load();
+}
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+#include "engine/sequence/scheduler.h"
+
+#include <algorithm>
+#include <cassert>
+#include <functional>
+
+#include "engine/core/fault.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+namespace {
+Scheduler* g_current = nullptr;
+}
+
+Scheduler::Scheduler() : slots_(1), previous_(g_current) { g_current = this; }
+
+Scheduler::~Scheduler() {
+    clear();
+    if (g_current == this) g_current = previous_;
+}
+
+Scheduler& Scheduler::current() {
+    assert(g_current && "no world exists");
+    return *g_current;
+}
+
+uint32_t Scheduler::allocate(Behaviour& owner, std::string_view name) {
+    uint32_t s;
+    if (!free_.empty()) {
+        s = free_.back();
+        free_.pop_back();
+    } else {
+        s = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[s];
+    slot.in_use = true;
+    slot.owner = &owner;
+    slot.name.assign(name);
+    slot.token = 0;
+    slot.running = slot.stop_requested = slot.faulted = false;
+    // Link at the end of the owner's list.
+    slot.next = 0;
+    slot.prev = 0;
+    if (owner.first_sequence_ == 0) {
+        owner.first_sequence_ = s;
+    } else {
+        uint32_t last = owner.first_sequence_;
+        while (slots_[last].next) last = slots_[last].next;
+        slots_[last].next = s;
+        slot.prev = last;
+    }
+    ++live_count_;
+    return s;
+}
+
+void Scheduler::release(uint32_t s) {
+    Slot& slot = slots_[s];
+    assert(slot.in_use && !slot.running);
+    if (slot.prev) slots_[slot.prev].next = slot.next;
+    else slot.owner->first_sequence_ = slot.next;
+    if (slot.next) slots_[slot.next].prev = slot.prev;
+    Sequence::Handle top = slot.top;
+    slot.top = {};
+    slot.current = {};
+    slot.owner = nullptr;
+    slot.in_use = false;
+    slot.token = 0;
+    ++slot.generation;
+    free_.push_back(s);
+    --live_count_;
+    // Destroying the top frame destroys nested frames it owns.
+    if (top) top.destroy();
+}
+
+SequenceHandle Scheduler::start(Behaviour& owner, Sequence sequence, std::string_view name) {
+    if (!sequence.valid()) return {};
+    uint32_t s = allocate(owner, name);
+    Sequence::Handle h = sequence.release();
+    h.promise().slot = s;
+    slots_[s].top = h;
+    slots_[s].current = h;
+    SequenceHandle handle{s, slots_[s].generation};
+    resume(s);
+    return handle;
+}
+
+void Scheduler::resume(uint32_t s) {
+    Slot& slot = slots_[s];
+    slot.token = 0;
+    slot.running = true;
+    std::coroutine_handle<> h = slot.current;
+    h.resume();
+    Slot& after = slots_[s];  // slots_ may have grown while it ran
+    after.running = false;
+    if (after.stop_requested || after.faulted || after.top.done()) release(s);
+}
+
+uint64_t Scheduler::suspend(uint32_t s, std::coroutine_handle<> h) {
+    Slot& slot = slots_[s];
+    slot.current = h;
+    slot.token = next_token_++;
+    return slot.token;
+}
+
+void Scheduler::wait_until(uint32_t s, std::coroutine_handle<> h, double wake) {
+    uint64_t token = suspend(s, h);
+    timed_.push_back({wake, token, s});
+    std::push_heap(timed_.begin(), timed_.end(), std::greater<Timed>());
+}
+
+void Scheduler::wait_next_frame(uint32_t s, std::coroutine_handle<> h) {
+    next_frame_.push_back({s, suspend(s, h)});
+}
+
+void Scheduler::wait_end_of_frame(uint32_t s, std::coroutine_handle<> h) {
+    end_of_frame_.push_back({s, suspend(s, h)});
+}
+
+void Scheduler::wait_fixed_step(uint32_t s, std::coroutine_handle<> h) {
+    fixed_.push_back({s, suspend(s, h)});
+}
+
+void Scheduler::report_fault(uint32_t s, const std::exception& e) {
+    Slot& slot = slots_[s];
+    slot.faulted = true;
+    std::string where = "sequence \"" + slot.name + "\"";
+    if (slot.name.empty()) where = "a sequence";
+    slot.owner->log_fault(where, e.what());
+}
+
+void Scheduler::stop(SequenceHandle h) {
+    if (!running(h)) return;
+    Slot& slot = slots_[h.slot];
+    if (slot.running) {
+        slot.stop_requested = true;
+        slot.token = 0;
+    } else {
+        release(h.slot);
+    }
+}
+
+void Scheduler::stop_named(Behaviour& owner, std::string_view name) {
+    uint32_t s = owner.first_sequence_;
+    while (s) {
+        uint32_t next = slots_[s].next;
+        if (slots_[s].name == name && !slots_[s].stop_requested) stop({s, slots_[s].generation});
+        s = next;
+    }
+}
+
+void Scheduler::stop_all(Behaviour& owner) {
+    uint32_t s = owner.first_sequence_;
+    while (s) {
+        uint32_t next = slots_[s].next;
+        if (!slots_[s].stop_requested) stop({s, slots_[s].generation});
+        s = next;
+    }
+}
+
+bool Scheduler::running(SequenceHandle h) const {
+    return h.slot != 0 && h.slot < slots_.size() && slots_[h.slot].in_use &&
+           slots_[h.slot].generation == h.generation && !slots_[h.slot].stop_requested;
+}
+
+bool Scheduler::has_named(const Behaviour& owner, std::string_view name) const {
+    for (uint32_t s = owner.first_sequence_; s; s = slots_[s].next)
+        if (slots_[s].name == name && !slots_[s].stop_requested) return true;
+    return false;
+}
+
+void Scheduler::resume_list(std::vector<Entry>& list, std::vector<Entry>& spare) {
+    if (list.empty()) return;
+    // Sequences that wait again while the list runs go into the fresh list.
+    std::swap(list, spare);
+    for (const Entry& e : spare) {
+        if (slots_[e.slot].token == e.token) resume(e.slot);
+    }
+    spare.clear();
+}
+
+void Scheduler::resume_frame(double now) {
+    now_ = now;
+    resume_list(next_frame_, next_frame_spare_);
+    while (!timed_.empty() && timed_.front().wake <= now) {
+        std::pop_heap(timed_.begin(), timed_.end(), std::greater<Timed>());
+        Timed t = timed_.back();
+        timed_.pop_back();
+        if (slots_[t.slot].token == t.token) resume(t.slot);
+    }
+}
+
+void Scheduler::resume_end_of_frame() { resume_list(end_of_frame_, end_of_frame_spare_); }
+void Scheduler::resume_fixed_step() { resume_list(fixed_, fixed_spare_); }
+
+void Scheduler::clear() {
+    for (uint32_t s = 1; s < slots_.size(); ++s) {
+        if (slots_[s].in_use && !slots_[s].running) release(s);
+    }
+    timed_.clear();
+    next_frame_.clear();
+    end_of_frame_.clear();
+    fixed_.clear();
+}
+
+// --- the coroutine side ---------------------------------------------------
+
+std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    promise_type& p = h.promise();
+    if (p.parent && !Scheduler::current().faulted(p.slot)) return p.parent;
+    return std::noop_coroutine();
+}
+
+void Sequence::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const Fault& f) {
+        Scheduler::current().report_fault(slot, f);
+    }
+}
+
+std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
+    handle_.promise().slot = parent.promise().slot;
+    handle_.promise().parent = parent;
+    return handle_;
+}
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const {
+    Scheduler& s = Scheduler::current();
+    if (seconds <= 0.0f) s.wait_next_frame(h.promise().slot, h);
+    else s.wait_until(h.promise().slot, h, s.now() + double(seconds));
+}
+void WaitNextFrame::await_suspend(Sequence::Handle h) const {
+    Scheduler::current().wait_next_frame(h.promise().slot, h);
+}
+void WaitEndOfFrame::await_suspend(Sequence::Handle h) const {
+    Scheduler::current().wait_end_of_frame(h.promise().slot, h);
+}
+void WaitFixedStep::await_suspend(Sequence::Handle h) const {
+    Scheduler::current().wait_fixed_step(h.promise().slot, h);
+}
+
+bool SequenceHandle::running() const { return Scheduler::current().running(*this); }
+void SequenceHandle::stop() const { Scheduler::current().stop(*this); }
+
+}  // namespace engine
