@@ -1,1 +1,103 @@
-int main() { return 0; }
+// fireteam: the game's executable. It opens a window when a display is there
+// and runs headless otherwise; `validate` checks scene and prefab files.
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "app/options.h"
+#include "app/validate.h"
+#include "engine/console/console.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/screen.h"
+#include "engine/data/data_error.h"
+#include "engine/scene/world.h"
+#include "engine/settings/stored_settings.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+void on_signal(int) { g_interrupted = 1; }
+
+int run_headless(const app::Options& opt, engine::World& world) {
+    if (!opt.exec.empty()) {
+        engine::Console console(world);
+        console.frame_time = opt.frame_time;
+        return console.run_file(opt.exec);
+    }
+    if (opt.frames) {
+        world.step_frames(int(*opt.frames), opt.frame_time);
+        return 0;
+    }
+    if (opt.seconds) {
+        world.step_seconds(*opt.seconds, opt.frame_time);
+        return 0;
+    }
+    // Nothing to drive the run: keep the game going in real time until stopped.
+    engine::Log::info("Running headless; stop with Ctrl-C");
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
+    auto next = std::chrono::steady_clock::now();
+    while (!g_interrupted && !world.quit_requested()) {
+        world.step_frame(opt.frame_time);
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(opt.frame_time));
+        std::this_thread::sleep_until(next);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options opt;
+    try {
+        opt = app::parse_options(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "fireteam: " << e.what() << "\n" << app::usage_text();
+        return 2;
+    }
+    if (opt.help) {
+        std::cout << app::usage_text();
+        return 0;
+    }
+    std::string assets = opt.assets.empty() ? app::default_assets_dir(argv[0]) : opt.assets;
+    if (opt.validate) return app::validate_files(opt.files, opt.assets);
+
+    if (!opt.log_file.empty() && !engine::Log::open_file(opt.log_file)) {
+        std::cerr << "fireteam: cannot open log file " << opt.log_file << "\n";
+        return 2;
+    }
+    engine::random().seed(opt.seed);
+    engine::screen() = {opt.screen_width, opt.screen_height};
+
+    std::string settings_path = opt.settings.empty() ? engine::StoredSettings::default_path() : opt.settings;
+    if (opt.fresh_settings) {
+        std::error_code ec;
+        std::filesystem::remove(settings_path, ec);
+    }
+    engine::stored_settings().open(settings_path);
+
+    int status = 0;
+    {
+        engine::World world;
+        world.assets_dir = assets;
+        std::string scene = opt.scene.empty() ? "splash" : opt.scene;
+        try {
+            if (!opt.scene.empty() || std::filesystem::exists(world.scene_path(scene)))
+                world.load_scene_now(scene);
+        } catch (const engine::DataError& e) {
+            engine::Log::error(e.what());
+            return 2;
+        }
+        status = run_headless(opt, world);
+        world.quit();
+    }
+    engine::stored_settings().save();
+    return status;
+}

@@ -14,7 +14,12 @@ namespace {
 World* g_world = nullptr;
 }
 
-World::World() : previous_(g_world) { g_world = this; }
+static std::vector<void (*)(World&)>& initialisers();
+
+World::World() : previous_(g_world) {
+    g_world = this;
+    initialise_services();
+}
 
 World::~World() {
     scheduler_.clear();
@@ -24,7 +29,28 @@ World::~World() {
     for (SceneObject* o : all) delete_subtree(o);
     for (SceneObject* t : templates_) delete_subtree(t);
     templates_.clear();
+    // Services last: component destructors may still reach them.
+    while (!services_.empty()) services_.pop_back();
     if (g_world == this) g_world = previous_;
+}
+
+size_t World::next_service_id() {
+    static size_t next = 0;
+    return next++;
+}
+
+static std::vector<void (*)(World&)>& initialisers() {
+    static std::vector<void (*)(World&)> v;
+    return v;
+}
+
+bool World::on_create(void (*init)(World&)) {
+    initialisers().push_back(init);
+    return true;
+}
+
+void World::initialise_services() {
+    for (auto init : initialisers()) init(*this);
 }
 
 World& World::current() {

@@ -18,6 +18,15 @@
 namespace engine {
 
 class SceneLoad;
+class World;
+
+// A per-world system (physics, cameras, interface routing, a package's frame
+// hooks). Made on first use by World::service<T>(), with the world as its
+// constructor argument; destroyed after the world's objects.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+};
 
 struct StringHash {
     using is_transparent = void;
@@ -36,6 +45,19 @@ public:
 
     Time time;
     Scheduler& scheduler() { return scheduler_; }
+
+    template <typename T>
+    T& service() {
+        static const size_t id = next_service_id();
+        if (services_.size() <= id) services_.resize(id + 1);
+        if (!services_[id]) services_[id] = std::make_unique<T>(*this);
+        return static_cast<T&>(*services_[id]);
+    }
+    // Called for every world as it is made: packages use it
+    // to set up their services and hooks. Register at static initialisation.
+    static bool on_create(void (*init)(World&));
+    // Runs the on_create initialisers (the constructor does).
+    void initialise_services();
 
     // --- objects -----------------------------------------------------------
     // A new active object (a root, or the last child of `parent`).
@@ -152,7 +174,9 @@ private:
     void replace_scene(std::vector<SceneObject*> roots, std::string name);
     void advance_background_load();
 
+    static size_t next_service_id();
     Scheduler scheduler_;
+    std::vector<std::unique_ptr<WorldService>> services_;
     std::vector<SceneObject*> roots_;
     std::vector<SceneObject*> templates_;
     std::unordered_map<std::string, SceneObject*, StringHash, std::equal_to<>> prefabs_;

@@ -1,0 +1,118 @@
+#include "app/options.h"
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+namespace app {
+namespace {
+
+double to_number(const std::string& flag, const std::string& v) {
+    size_t used = 0;
+    double d = 0;
+    try {
+        d = std::stod(v, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != v.size() || !std::isfinite(d))
+        throw std::invalid_argument(flag + " needs a number, got \"" + v + "\"");
+    return d;
+}
+
+}  // namespace
+
+std::string usage_text() {
+    return "usage: fireteam [options]\n"
+           "       fireteam validate FILE...\n"
+           "options:\n"
+           "  --headless          run without a window (the default without a display)\n"
+           "  --window            open a window\n"
+           "  --assets DIR        the assets folder (scenes/, prefabs/, sounds/, ...)\n"
+           "  --scene NAME        the scene to open with (default: splash)\n"
+           "  --settings FILE     the stored-settings file (default: the user's data folder)\n"
+           "  --fresh-settings    start from an empty settings store (the file is replaced)\n"
+           "  --exec FILE         run a console script, then exit with its status\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --seconds S         run S seconds of frames, then exit\n"
+           "  --frame-time S      the headless frame time (default 1/60)\n"
+           "  --seed N            seed the random source (default 1)\n"
+           "  --screen WxH        the headless screen size (default 1280x720)\n"
+           "  --log FILE          also write the log to FILE\n"
+           "  --help              this text\n"
+           "exit codes: 0 success, 1 a failed expectation, 2 bad usage or bad data\n";
+}
+
+Options parse_options(int argc, char** argv) {
+    Options o;
+    int i = 1;
+    if (argc > 1 && std::string(argv[1]) == "validate") {
+        o.validate = true;
+        for (i = 2; i < argc; ++i) {
+            std::string a = argv[i];
+            if (a == "--assets" && i + 1 < argc) o.assets = argv[++i];
+            else o.files.push_back(a);
+        }
+        if (o.files.empty()) throw std::invalid_argument("validate needs at least one file");
+        return o;
+    }
+    for (; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--window") o.window = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--fresh-settings") o.fresh_settings = true;
+        else if (a == "--assets") o.assets = value();
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--settings") o.settings = value();
+        else if (a == "--exec") o.exec = value();
+        else if (a == "--log") o.log_file = value();
+        else if (a == "--frames") {
+            double n = to_number(a, value());
+            if (n < 0 || n != std::floor(n)) throw std::invalid_argument("--frames needs a whole number");
+            o.frames = long(n);
+        } else if (a == "--seconds") {
+            double s = to_number(a, value());
+            if (s < 0) throw std::invalid_argument("--seconds must not be negative");
+            o.seconds = s;
+        } else if (a == "--frame-time") {
+            double s = to_number(a, value());
+            if (s <= 0 || s > 1) throw std::invalid_argument("--frame-time must be in (0, 1]");
+            o.frame_time = float(s);
+        } else if (a == "--seed") {
+            double s = to_number(a, value());
+            if (s < 0 || s != std::floor(s)) throw std::invalid_argument("--seed needs a whole number");
+            o.seed = (unsigned long long)s;
+        } else if (a == "--screen") {
+            std::string v = value();
+            size_t x = v.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--screen needs WxH, got \"" + v + "\"");
+            double w = to_number(a, v.substr(0, x)), h = to_number(a, v.substr(x + 1));
+            if (w < 1 || h < 1 || w > 16384 || h > 16384 || w != std::floor(w) || h != std::floor(h))
+                throw std::invalid_argument("--screen needs a size like 1280x720");
+            o.screen_width = int(w);
+            o.screen_height = int(h);
+        } else {
+            throw std::invalid_argument("unknown option \"" + a + "\"");
+        }
+    }
+    if (o.headless && o.window) throw std::invalid_argument("--headless and --window exclude each other");
+    return o;
+}
+
+std::string default_assets_dir(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    // build/app/fireteam -> <repo>/assets
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        if (fs::is_directory(p / "assets" / "scenes", ec)) return (p / "assets").string();
+    }
+    return "assets";
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// Command-line options of the fireteam executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool window = false;
+    bool help = false;
+    bool fresh_settings = false;
+    std::string assets = "";
+    std::string scene;
+    std::string settings;
+    std::string exec;
+    std::string log_file;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    float frame_time = 1.0f / 60.0f;
+    unsigned long long seed = 1;
+    int screen_width = 1280;
+    int screen_height = 720;
+    // `fireteam validate FILE...`
+    bool validate = false;
+    std::vector<std::string> files;
+};
+
+// Raises std::invalid_argument with a message on bad usage.
+Options parse_options(int argc, char** argv);
+std::string usage_text();
+// The assets folder next to the executable's source tree, or "assets".
+std::string default_assets_dir(const char* argv0);
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#include "app/validate.h"
+
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "engine/data/scene_reader.h"
+#include "engine/scene/world.h"
+
+namespace app {
+
+int validate_files(const std::vector<std::string>& files, const std::string& assets) {
+    namespace fs = std::filesystem;
+    int status = 0;
+    for (const std::string& file : files) {
+        engine::World world;
+        // Prefab references resolve in the assets folder the file sits in.
+        fs::path dir = fs::path(file).parent_path();
+        world.assets_dir = !assets.empty() ? assets
+                           : (dir.filename() == "scenes" || dir.filename() == "prefabs")
+                               ? dir.parent_path().string()
+                               : std::string("assets");
+        try {
+            engine::Json doc = engine::SceneReader::parse_file(file, file);
+            engine::SceneReader reader(world, file);
+            if (doc.is_object() && doc.contains("objects")) {
+                for (engine::SceneObject* r : reader.build_scene(doc)) world.discard(r);
+            } else {
+                world.discard(reader.build_prefab(doc));
+            }
+            std::cout << "ok " << file << "\n";
+        } catch (const engine::DataError& e) {
+            std::cerr << e.what() << "\n";
+            status = 2;
+        }
+    }
+    return status;
+}
+
+}  // namespace app
