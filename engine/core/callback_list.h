@@ -26,6 +26,12 @@ public:
             }
         if (!depth_) compact();
     }
+    // Drops every subscription; ids handed out before stay unused.
+    void clear() {
+        for (auto& e : entries_) e.id = 0;
+        dirty_ = !entries_.empty();
+        if (!depth_) compact();
+    }
     void operator()(Args... args) {
         ++depth_;
         size_t n = entries_.size();

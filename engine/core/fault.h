@@ -22,4 +22,13 @@ T& require(T* p, const char* what) {
     return *p;
 }
 
+// The element of an array field, or a fault naming the array and the index.
+template <typename V>
+auto& element(V& v, size_t index, const char* array_name) {
+    if (index >= v.size())
+        throw Fault("no entry " + std::to_string(index) + " in " + array_name + " (it has " +
+                    std::to_string(v.size()) + ")");
+    return v[index];
+}
+
 }  // namespace engine

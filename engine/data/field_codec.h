@@ -37,12 +37,18 @@ struct FieldCodec<int> {
     static std::string name() { return "int"; }
     static void read(int& v, const Json& j, ReadContext& ctx) {
         if (j.is_number_integer()) {
-            auto x = j.get<int64_t>();
-            if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+            bool fits = j.is_number_unsigned()
+                            ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                            : j.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                  j.get<int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) ctx.fail("integer out of range");
+            v = int(j.get<int64_t>());
+        } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+            double x = j.get<double>();
+            if (x < double(std::numeric_limits<int>::min()) ||
+                x > double(std::numeric_limits<int>::max()))
                 ctx.fail("integer out of range");
             v = int(x);
-        } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-            v = int(j.get<double>());
         } else {
             ctx.fail("expected an integer, got " + j.dump());
         }

@@ -82,7 +82,7 @@ public:
     TypeBuilder& field(std::string name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         info_.fields_.push_back(
-            {std::move(name), FieldCodec<F>::name(), std::make_shared<MemberField<T, F>>(member)});
+            {std::move(name), &FieldCodec<F>::name, std::make_shared<MemberField<T, F>>(member)});
         return *this;
     }
 

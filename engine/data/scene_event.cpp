@@ -1,5 +1,7 @@
 #include "engine/data/scene_event.h"
 
+#include <climits>
+
 #include "engine/core/log.h"
 #include "engine/data/registry.h"
 
@@ -44,6 +46,9 @@ bool parse_op_arg(ArgKind kind, const Json& j, OpArg& out) {
             return true;
         case ArgKind::int_value:
             if (!j.is_number_integer()) return false;
+            if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT_MAX)
+                                       : j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX)
+                return false;
             out = j.get<int>();
             return true;
         case ArgKind::float_value:

@@ -102,15 +102,19 @@ SceneObject* SceneReader::build_prefab(const Json& doc) {
 SceneObject* SceneReader::build_entry(const Json& e, SceneObject* parent,
                                       const std::string& parent_path) {
     if (!e.is_object()) fail_at(parent_path, "expected an object entry, got " + e.dump());
+    // The entry's own path for messages, once its name is known.
+    std::string own = e.contains("name") && e["name"].is_string()
+                          ? join(parent_path, e["name"].get<std::string>())
+                          : parent_path;
     for (auto it = e.begin(); it != e.end(); ++it)
         if (!known_entry_key(it.key()))
-            fail_at(parent_path, "unknown key \"" + it.key() + "\" in an object entry");
+            fail_at(own, "unknown key \"" + it.key() + "\" in an object entry");
     SceneObject* o = nullptr;
     bool merge = false;
     if (e.contains("prefab")) {
-        if (!e["prefab"].is_string()) fail_at(parent_path, "\"prefab\" must be a prefab name");
+        if (!e["prefab"].is_string()) fail_at(own, "\"prefab\" must be a prefab name");
         std::string pname = e["prefab"].get<std::string>();
-        current_path_ = parent_path;
+        current_path_ = own;
         current_field_.clear();
         SceneObject& tmpl = resolve_prefab(pname);
         CopyContext ctx;
@@ -155,7 +159,7 @@ void SceneReader::apply_entry(SceneObject& o, const Json& e, const std::string& 
     }
     if (e.contains("layer")) {
         const Json& l = e["layer"];
-        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() >= layer_count)
+        if (!l.is_number_integer() || l.get<int64_t>() < 0 || l.get<int64_t>() >= layer_count)
             fail_at(path, "\"layer\" must be an integer in 0..31");
         o.set_layer(l.get<int>());
     }

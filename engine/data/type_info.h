@@ -35,7 +35,9 @@ public:
 
 struct FieldInfo {
     std::string name;
-    std::string type_name;  // for messages and the validator
+    // For messages and the validator; a function, as the names of referenced
+    // component types are known only once every type is registered.
+    std::string (*type_name)();
     std::shared_ptr<const FieldAccess> access;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/fault.h"
@@ -58,6 +59,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <typename T>
     T* get_component() const {
+        // The transform is not in the component list, but it is a component.
+        if constexpr (std::is_same_v<T, Transform>) return const_cast<Transform*>(&transform_);
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) return t;
         return nullptr;

@@ -452,7 +452,7 @@ void World::step_frame(float unscaled_delta) {
     time.unscaled_time += double(unscaled_delta);
     time.time += double(time.delta);
     ++time.frame_count;
-    scheduler_.set_now(time.time);
+    scheduler_.begin_frame(time.time);
 
     input_hooks();                 // 1
     apply_pending_scene();         // 2

@@ -179,9 +179,20 @@ void Scheduler::resume_list(std::vector<Entry>& list, std::vector<Entry>& spare)
     spare.clear();
 }
 
+void Scheduler::begin_frame(double now) {
+    now_ = now;
+    std::swap(next_frame_, next_frame_due_);
+}
+
 void Scheduler::resume_frame(double now) {
     now_ = now;
-    resume_list(next_frame_, next_frame_spare_);
+    // Only the waits taken before this frame began; those taken since (in
+    // fixed steps, frame calls, or by the sequences resumed here) are next frame's.
+    for (size_t i = 0; i < next_frame_due_.size(); ++i) {
+        Entry e = next_frame_due_[i];
+        if (slots_[e.slot].token == e.token) resume(e.slot);
+    }
+    next_frame_due_.clear();
     while (!timed_.empty() && timed_.front().wake <= now) {
         std::pop_heap(timed_.begin(), timed_.end(), std::greater<Timed>());
         Timed t = timed_.back();
@@ -199,6 +210,7 @@ void Scheduler::clear() {
     }
     timed_.clear();
     next_frame_.clear();
+    next_frame_due_.clear();
     end_of_frame_.clear();
     fixed_.clear();
 }

@@ -35,7 +35,10 @@ public:
     bool has_named(const Behaviour& owner, std::string_view name) const;
     size_t running_count() const { return live_count_; }
 
-    // Frame points. `now` is the scaled time of the frame.
+    // Frame points. `now` is the scaled time of the frame. begin_frame opens a
+    // frame: the next-frame waits taken before it are the ones resume_frame
+    // resumes; waits taken later in the frame wait for the next frame.
+    void begin_frame(double now);
     void resume_frame(double now);
     void resume_end_of_frame();
     void resume_fixed_step();
@@ -89,7 +92,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     std::vector<Timed> timed_;
-    std::vector<Entry> next_frame_, next_frame_spare_;
+    std::vector<Entry> next_frame_, next_frame_due_;
     std::vector<Entry> end_of_frame_, end_of_frame_spare_;
     std::vector<Entry> fixed_, fixed_spare_;
     uint64_t next_token_ = 1;

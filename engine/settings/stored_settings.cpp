@@ -34,7 +34,12 @@ std::string error_text(int err) {
 }
 
 std::string in_quotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.push_back('"');
+    out.append(s);
+    out.push_back('"');
+    return out;
 }
 
 // ---- file format -----------------------------------------------------------------------

@@ -1,0 +1,11 @@
+#include "engine/render/canvas_renderer.h"
+
+#include "engine/data/registry.h"
+
+namespace engine {
+
+ENGINE_REGISTER(CanvasRenderer, "CanvasRenderer") {
+    t.field("color", &CanvasRenderer::color);
+}
+
+}  // namespace engine

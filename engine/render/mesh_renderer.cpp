@@ -1,0 +1,32 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/data/registry.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+ENGINE_REGISTER(MeshRenderer, "MeshRenderer") {
+    t.base<Renderer>();
+    t.field("shape", &MeshRenderer::shape);
+    t.field("color", &MeshRenderer::color);
+}
+
+Bounds MeshRenderer::local_bounds(PrimitiveShape shape) {
+    switch (shape) {
+        case PrimitiveShape::Box:
+        case PrimitiveShape::Sphere:
+            return {{}, {0.5f, 0.5f, 0.5f}};
+        case PrimitiveShape::Capsule:
+        case PrimitiveShape::Cylinder:
+            return {{}, {0.5f, 1.0f, 0.5f}};
+        case PrimitiveShape::Plane:
+            return {{}, {5.0f, 0.0f, 5.0f}};
+    }
+    return {{}, {0.5f, 0.5f, 0.5f}};
+}
+
+Bounds MeshRenderer::world_bounds() const {
+    return transform_bounds(transform().local_to_world(), local_bounds(shape));
+}
+
+}  // namespace engine

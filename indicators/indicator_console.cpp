@@ -1,0 +1,69 @@
+// Console commands for the direction indicators:
+//   indicators PATH                 print the indicators the register keeps for the
+//                                   object at PATH, in creation order ("none": none)
+//   expect-indicators PATH N        fail unless the register keeps N live indicators for it
+#include <string>
+
+#include "engine/console/console.h"
+#include "engine/scene/scene_object.h"
+#include "indicators/direction_register.h"
+
+namespace Vektra {
+namespace {
+
+using engine::Console;
+
+const std::vector<engine::Ref<DirectionIndicator>>* indicators_at(Console& c,
+                                                                  const std::string& path) {
+    DirectionRegister* r = DirectionRegister::Instance();
+    if (!r) throw engine::ExpectationFailed("no live DirectionRegister");
+    return r->indicators_of(&c.object_at(path).transform());
+}
+
+std::string describe(const std::vector<engine::Ref<DirectionIndicator>>* list, int& live) {
+    std::string text;
+    live = 0;
+    if (list)
+        for (const auto& ref : *list) {
+            DirectionIndicator* d = ref.get();
+            if (!d) continue;
+            ++live;
+            if (!text.empty()) text += ' ';
+            text += direction_indicator_type_name(d->IndicatorType) +
+                    (d->shown() ? "(shown)" : "(hidden)");
+        }
+    return text.empty() ? "none" : text;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    Console::add_command("indicators", "indicators PATH",
+                         [](Console& c, const Console::Args& args, std::string_view) {
+                             if (args.size() != 1)
+                                 throw engine::DataError("usage: indicators PATH");
+                             int live = 0;
+                             c.print(describe(indicators_at(c, args[0]), live));
+                         });
+    Console::add_command(
+        "expect-indicators", "expect-indicators PATH N",
+        [](Console& c, const Console::Args& args, std::string_view) {
+            if (args.size() != 2) throw engine::DataError("usage: expect-indicators PATH N");
+            int want = 0;
+            try {
+                size_t used = 0;
+                want = std::stoi(args[1], &used);
+                if (used != args[1].size()) throw std::invalid_argument("count");
+            } catch (const std::logic_error&) {
+                throw engine::DataError("expect-indicators: not a count: " + args[1]);
+            }
+            int live = 0;
+            std::string text = describe(indicators_at(c, args[0]), live);
+            if (live != want)
+                throw engine::ExpectationFailed("expected " + std::to_string(want) +
+                                                " indicators for " + args[0] + ", found " +
+                                                std::to_string(live) + ": " + text);
+        });
+    return true;
+}();
+
+}  // namespace
+}  // namespace Vektra

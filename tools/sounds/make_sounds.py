@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""Synthesises the game's interface sounds into assets/sounds/ as 16-bit PCM mono WAVs.
+
+Every clip is made here from sine waves, simple envelopes and seeded noise, so the
+output is the same on every run. Run from anywhere:
+
+    python3 tools/sounds/make_sounds.py            # writes assets/sounds/*.wav
+    python3 tools/sounds/make_sounds.py --out DIR  # somewhere else
+"""
+import argparse
+import math
+import os
+import random
+import struct
+import wave
+
+RATE = 22050
+
+
+def silence(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def envelope(n, attack, release):
+    """Linear attack and exponential-ish release over n samples (times in seconds)."""
+    a = max(1, int(attack * RATE))
+    r = max(1, int(release * RATE))
+    out = []
+    for i in range(n):
+        g = 1.0
+        if i < a:
+            g = i / a
+        left = n - i
+        if left < r:
+            g *= (left / r) ** 2
+        out.append(g)
+    return out
+
+
+def tone(freq, seconds, volume=0.5, attack=0.004, release=0.03, harmonics=(1.0,), freq_end=None):
+    """A tone (optionally gliding to freq_end) with a few harmonics."""
+    n = int(seconds * RATE)
+    env = envelope(n, attack, release)
+    out = []
+    phase = 0.0
+    total = sum(harmonics)
+    for i in range(n):
+        f = freq if freq_end is None else freq + (freq_end - freq) * i / n
+        phase += 2 * math.pi * f / RATE
+        s = sum(h * math.sin(phase * (k + 1)) for k, h in enumerate(harmonics)) / total
+        out.append(s * env[i] * volume)
+    return out
+
+
+def noise(seconds, volume=0.5, attack=0.002, release=0.1, seed=1, lowpass=0.0):
+    """Seeded white noise; lowpass in 0..1 smooths it (0 none, 0.95 a dull rumble)."""
+    rng = random.Random(seed)
+    n = int(seconds * RATE)
+    env = envelope(n, attack, release)
+    out = []
+    y = 0.0
+    for i in range(n):
+        x = rng.uniform(-1.0, 1.0)
+        y = lowpass * y + (1.0 - lowpass) * x
+        out.append(y * env[i] * volume)
+    return out
+
+
+def mix(*tracks):
+    n = max(len(t) for t in tracks)
+    out = [0.0] * n
+    for t in tracks:
+        for i, s in enumerate(t):
+            out[i] += s
+    return out
+
+
+def concat(*parts):
+    out = []
+    for p in parts:
+        out.extend(p)
+    return out
+
+
+def offset(track, seconds):
+    return silence(seconds) + track
+
+
+def note(name):
+    """Frequency of a note like 'A4', 'C#5'."""
+    names = {"C": -9, "C#": -8, "D": -7, "D#": -6, "E": -5, "F": -4, "F#": -3, "G": -2,
+             "G#": -1, "A": 0, "A#": 1, "B": 2}
+    pitch, octave = name[:-1], int(name[-1])
+    return 440.0 * 2 ** ((names[pitch] + 12 * (octave - 4)) / 12)
+
+
+# --- the clips ---------------------------------------------------------------
+
+def button():
+    # The plain interface click: a short bright blip.
+    return tone(1320, 0.07, 0.5, harmonics=(1.0, 0.3))
+
+
+def button1():
+    # Marker reached: two rising blips.
+    return concat(tone(660, 0.06, 0.45), silence(0.02), tone(990, 0.08, 0.45))
+
+
+def button2():
+    # Gameplay panel buttons: a low soft click over a noise tick.
+    return mix(tone(520, 0.08, 0.5, harmonics=(1.0, 0.5, 0.2)), noise(0.02, 0.25, seed=2))
+
+
+def button6():
+    # Team selection: an upward chirp.
+    return tone(400, 0.16, 0.45, freq_end=1200, release=0.05, harmonics=(1.0, 0.25))
+
+
+def button11():
+    # Playing a level: a quick major arpeggio that rings into a chord.
+    chord = [note("C5"), note("E5"), note("G5"), note("C6")]
+    parts = [offset(tone(f, 0.36 - 0.06 * k, 0.22, release=0.15, harmonics=(1.0, 0.2)), 0.06 * k)
+             for k, f in enumerate(chord)]
+    return mix(*parts)
+
+
+def game_over():
+    # Level failed: a slow falling minor line with a low drone under it.
+    line = ["A4", "F4", "D4", "A3"]
+    melody = concat(*[tone(note(n), 0.38, 0.35, release=0.12, harmonics=(1.0, 0.4, 0.15))
+                      for n in line])
+    drone = tone(note("D2"), len(melody) / RATE + 0.3, 0.25, attack=0.2, release=0.6,
+                 harmonics=(1.0, 0.6, 0.3))
+    return mix(melody, drone)
+
+
+def fireinhole():
+    # Grenade out: a whoosh of filtered noise and a low thump.
+    whoosh = noise(0.45, 0.35, attack=0.15, release=0.2, seed=3, lowpass=0.6)
+    thump = offset(tone(70, 0.3, 0.7, freq_end=40, release=0.2), 0.35)
+    crack = offset(noise(0.25, 0.5, release=0.2, seed=4, lowpass=0.85), 0.35)
+    return mix(whoosh, thump, crack)
+
+
+def bombplanted():
+    # Charge armed: two sharp electronic beeps.
+    beep = tone(1760, 0.1, 0.45, attack=0.002, release=0.01, harmonics=(1.0, 0.0, 0.3))
+    return concat(beep, silence(0.12), beep, silence(0.05))
+
+
+def typing():
+    # Keyboard: a train of short clicks at uneven intervals.
+    rng = random.Random(5)
+    out = []
+    t = 0.0
+    while t < 0.7:
+        click = mix(noise(0.012, 0.45, release=0.01, seed=rng.randint(0, 10000)),
+                    tone(rng.uniform(1800, 2600), 0.012, 0.2, attack=0.001, release=0.008))
+        out = mix(out, offset(click, t)) if out else offset(click, t)
+        t += rng.uniform(0.05, 0.11)
+    return out + silence(0.02)
+
+
+def music():
+    # A four-bar loop: bass and a soft pad over A minor, F, C, G; 4 seconds,
+    # the end fades into the start so it loops without a click.
+    bars = [("A2", ["A3", "C4", "E4"]), ("F2", ["F3", "A3", "C4"]),
+            ("C3", ["C4", "E4", "G4"]), ("G2", ["G3", "B3", "D4"])]
+    out = []
+    for bass, pad in bars:
+        b = concat(tone(note(bass), 0.5, 0.3, release=0.1, harmonics=(1.0, 0.5)),
+                   tone(note(bass), 0.5, 0.22, release=0.1, harmonics=(1.0, 0.5)))
+        p = mix(*[tone(note(n), 1.0, 0.1, attack=0.15, release=0.3) for n in pad])
+        out.extend(mix(b, p))
+    return out
+
+
+CLIPS = {
+    "Button": button,
+    "Button1": button1,
+    "Button2": button2,
+    "Button6": button6,
+    "Button11": button11,
+    "GameOver": game_over,
+    "fireinhole": fireinhole,
+    "bombplanted": bombplanted,
+    "typing": typing,
+    "music": music,
+}
+
+
+def write_wav(path, samples):
+    peak = max(1e-9, max(abs(s) for s in samples))
+    scale = 0.9 / peak if peak > 0.9 else 1.0
+    frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s * scale)) * 32767)))
+                      for s in samples)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    default_out = os.path.normpath(os.path.join(here, "..", "..", "assets", "sounds"))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=default_out, help="output folder (default: %(default)s)")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    for name, make in CLIPS.items():
+        samples = make()
+        path = os.path.join(args.out, name + ".wav")
+        write_wav(path, samples)
+        print("%-12s %5.2f s  %s" % (name, len(samples) / RATE, path))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,22 @@
+#include "engine/data/registry.h"
+#include "tweens/tween_kinds.h"
+
+namespace Flen {
+
+// No target: the value itself is reported. With the defaults (0 to 1) listeners
+// receive the eased factor.
+ITween::Applier TweenTimer::Evaluate() {
+    return [this](float f) { onUpdated.fire(from + (to - from) * f); };
+}
+
+}  // namespace Flen
+
+ENGINE_REGISTER(Flen::TweenTimer, "TweenTimer") {
+    using Flen::TweenTimer;
+    t.base<Flen::ITween>();
+    t.field("from", &TweenTimer::from);
+    t.field("to", &TweenTimer::to);
+    t.field("onUpdated", &TweenTimer::onUpdated);
+    t.operation("From", static_cast<void (TweenTimer::*)(float)>(&TweenTimer::From));
+    t.operation("To", static_cast<void (TweenTimer::*)(float)>(&TweenTimer::To));
+}
