@@ -32,13 +32,18 @@ public:
         dirty_ = !entries_.empty();
         if (!depth_) compact();
     }
+    // A subscriber that throws ends the call; the list stays consistent.
     void operator()(Args... args) {
-        ++depth_;
+        struct Depth {
+            CallbackList& list;
+            explicit Depth(CallbackList& l) : list(l) { ++list.depth_; }
+            ~Depth() {
+                if (!--list.depth_) list.compact();
+            }
+        } depth(*this);
         size_t n = entries_.size();
         for (size_t i = 0; i < n; ++i)
             if (entries_[i].id) entries_[i].fn(args...);
-        --depth_;
-        if (!depth_) compact();
     }
     bool empty() const { return entries_.empty(); }
     size_t size() const { return entries_.size(); }

@@ -86,6 +86,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class ObjectIndex;
     SceneObject(World& world, std::string name);
     template <typename T>
     static std::string_view TypeInfo_name();
@@ -101,6 +102,9 @@ private:
     bool survive_load_ = false;
     bool destroy_pending_ = false;
     bool spawned_ = false;  // part of the world's live hierarchy (templates are not)
+    bool listed_ = false;   // in the world's roots or templates list
+    uint32_t name_place_ = UINT32_MAX;  // slots in the world's name and tag indexes
+    uint32_t tag_place_ = UINT32_MAX;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

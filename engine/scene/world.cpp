@@ -16,7 +16,8 @@ World* g_world = nullptr;
 
 static std::vector<void (*)(World&)>& initialisers();
 
-World::World() : previous_(g_world) {
+World::World()
+    : names_(&SceneObject::name_place_), tags_(&SceneObject::tag_place_), previous_(g_world) {
     g_world = this;
     initialise_services();
 }
@@ -72,7 +73,7 @@ SceneObject& World::create_object(std::string name, Transform* parent) {
         o->transform_.parent_ = parent;
         parent->children_.push_back(&o->transform_);
     } else {
-        roots_.push_back(o);
+        attach_root(*o);
     }
     spawn(*o);
     return *o;
@@ -80,6 +81,7 @@ SceneObject& World::create_object(std::string name, Transform* parent) {
 
 SceneObject& World::create_template(std::string name) {
     SceneObject* o = make_object(std::move(name));
+    o->listed_ = true;
     templates_.push_back(o);
     return *o;
 }
@@ -98,7 +100,10 @@ void World::spawn(SceneObject& o) {
     update_activity(o);
 }
 
-void World::attach_root(SceneObject& o) { roots_.push_back(&o); }
+void World::attach_root(SceneObject& o) {
+    o.listed_ = true;
+    roots_.push_back(&o);
+}
 
 void World::detach(SceneObject& o) {
     Transform& t = o.transform_;
@@ -106,7 +111,8 @@ void World::detach(SceneObject& o) {
         auto& v = t.parent_->children_;
         v.erase(std::find(v.begin(), v.end(), &t));
         t.parent_ = nullptr;
-    } else {
+    } else if (o.listed_) {
+        o.listed_ = false;
         auto it = std::find(roots_.begin(), roots_.end(), &o);
         if (it != roots_.end()) roots_.erase(it);
         auto tt = std::find(templates_.begin(), templates_.end(), &o);
@@ -122,7 +128,7 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent) 
         copy->transform_.parent_ = parent;
         parent->children_.push_back(&copy->transform_);
     } else {
-        roots_.push_back(copy);
+        attach_root(*copy);
     }
     spawn(*copy);
     return *copy;
@@ -137,7 +143,7 @@ SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat
         copy->transform_.parent_ = parent;
         parent->children_.push_back(&copy->transform_);
     } else {
-        roots_.push_back(copy);
+        attach_root(*copy);
     }
     copy->transform_.set_position(position);
     copy->transform_.set_rotation(rotation);
@@ -146,8 +152,7 @@ SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat
 }
 
 SceneObject* World::find(std::string_view name) const {
-    auto it = names_.find(name);
-    return it == names_.end() || it->second.empty() ? nullptr : it->second.front();
+    return names_.first(name);
 }
 
 SceneObject& World::require(std::string_view name) const {
@@ -156,13 +161,11 @@ SceneObject& World::require(std::string_view name) const {
 }
 
 SceneObject* World::find_with_tag(std::string_view tag) const {
-    auto it = tags_.find(tag);
-    return it == tags_.end() || it->second.empty() ? nullptr : it->second.front();
+    return tags_.first(tag);
 }
 
 void World::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
-    auto it = tags_.find(tag);
-    if (it != tags_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    tags_.all(tag, out);
 }
 
 SceneObject* World::find_path(std::string_view path) const {
@@ -177,28 +180,16 @@ SceneObject* World::find_path(std::string_view path) const {
     return nullptr;
 }
 
-void World::index_add(Index& index, const std::string& key, SceneObject& o) {
-    index[key].push_back(&o);
-}
-
-void World::index_remove(Index& index, const std::string& key, SceneObject& o) {
-    auto it = index.find(key);
-    if (it == index.end()) return;
-    auto& v = it->second;
-    auto pos = std::find(v.begin(), v.end(), &o);
-    if (pos != v.end()) v.erase(pos);
-}
-
 void World::index_rename(SceneObject& o, const std::string& old_name) {
     if (!o.active_in_hierarchy_) return;
-    index_remove(names_, old_name, o);
-    index_add(names_, o.name_, o);
+    names_.remove(old_name, o);
+    names_.add(o.name_, o);
 }
 
 void World::index_retag(SceneObject& o, const std::string& old_tag) {
     if (!o.active_in_hierarchy_) return;
-    index_remove(tags_, old_tag, o);
-    index_add(tags_, o.tag_, o);
+    tags_.remove(old_tag, o);
+    tags_.add(o.tag_, o);
 }
 
 // --- lifecycle --------------------------------------------------------------
@@ -213,11 +204,11 @@ void World::set_activity(SceneObject& o, bool parent_active) {
     if (now == o.active_in_hierarchy_) return;
     o.active_in_hierarchy_ = now;
     if (now) {
-        index_add(names_, o.name_, o);
-        index_add(tags_, o.tag_, o);
+        names_.add(o.name_, o);
+        tags_.add(o.tag_, o);
     } else {
-        index_remove(names_, o.name_, o);
-        index_remove(tags_, o.tag_, o);
+        names_.remove(o.name_, o);
+        tags_.remove(o.tag_, o);
     }
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -397,29 +388,33 @@ void World::disable_subtree(SceneObject& o) {
     bool was_active = o.active_in_hierarchy_;
     if (was_active) {
         o.active_in_hierarchy_ = false;
-        index_remove(names_, o.name_, o);
-        index_remove(tags_, o.tag_, o);
+        names_.remove(o.name_, o);
+        tags_.remove(o.tag_, o);
     }
-    for (auto& c : o.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.stop_all(*b);
-        refresh_live(*c);
+    // By index: a hook may add components or children to the dying object.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.stop_all(*b);
+        refresh_live(c);
     }
-    for (Transform* t : o.transform_.children_) disable_subtree(t->object());
+    for (size_t i = 0; i < o.transform_.children_.size(); ++i)
+        disable_subtree(o.transform_.children_[i]->object());
 }
 
 void World::destroyed_subtree(SceneObject& o) {
-    for (auto& c : o.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
             scheduler_.stop_all(*b);
             phase_remove(*b);
         }
-        if (c->created_ && !c->destroyed_called_) {
-            c->destroyed_called_ = true;
-            Component& ref = *c;
-            guarded(ref, "destroyed", [&] { ref.on_destroyed(); });
+        if (c.created_ && !c.destroyed_called_) {
+            c.destroyed_called_ = true;
+            guarded(c, "destroyed", [&] { c.on_destroyed(); });
         }
     }
-    for (Transform* t : o.transform_.children_) destroyed_subtree(t->object());
+    for (size_t i = 0; i < o.transform_.children_.size(); ++i)
+        destroyed_subtree(o.transform_.children_[i]->object());
 }
 
 void World::destroy_now(SceneObject& o) {

@@ -12,6 +12,7 @@
 #include "engine/core/callback_list.h"
 #include "engine/core/time.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/object_index.h"
 #include "engine/scene/scene_object.h"
 #include "engine/sequence/scheduler.h"
 
@@ -28,10 +29,6 @@ public:
     virtual ~WorldService() = default;
 };
 
-struct StringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 
 class World {
 public:
@@ -152,8 +149,6 @@ private:
         size_t holes = 0;
         int running = 0;
     };
-    using Index = std::unordered_map<std::string, std::vector<SceneObject*>, StringHash,
-                                     std::equal_to<>>;
 
     void set_activity(SceneObject& o, bool parent_active);
     void phase_add(Behaviour& b);
@@ -168,8 +163,6 @@ private:
     void delete_subtree(SceneObject* o);
     void destroy_component_now(Component& c);
     void unload_scene();
-    static void index_add(Index& index, const std::string& key, SceneObject& o);
-    static void index_remove(Index& index, const std::string& key, SceneObject& o);
     void apply_pending_scene();
     void replace_scene(std::vector<SceneObject*> roots, std::string name);
     void advance_background_load();
@@ -180,7 +173,7 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<SceneObject*> templates_;
     std::unordered_map<std::string, SceneObject*, StringHash, std::equal_to<>> prefabs_;
-    Index names_, tags_;
+    ObjectIndex names_, tags_;
     PhaseList phases_[phase_count];
     std::vector<Behaviour*> pending_start_;
     std::vector<ObjectId> destroy_objects_, destroy_components_;

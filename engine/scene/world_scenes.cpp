@@ -43,6 +43,7 @@ SceneObject& World::prefab(std::string_view name) {
         Json doc = SceneReader::parse_file(path, path);
         SceneReader reader(*this, path);
         SceneObject* root = reader.build_prefab(doc);
+        root->listed_ = true;
         templates_.push_back(root);
         prefabs_.emplace(key, root);
         prefabs_loading_.pop_back();
@@ -56,7 +57,7 @@ SceneObject& World::prefab(std::string_view name) {
 void World::replace_scene(std::vector<SceneObject*> roots, std::string name) {
     unload_scene();
     scene_name_ = std::move(name);
-    for (SceneObject* r : roots) roots_.push_back(r);
+    for (SceneObject* r : roots) attach_root(*r);
     for (SceneObject* r : roots)
         if (Object::find(r->id())) spawn(*r);
     Log::info("Scene \"" + scene_name_ + "\" loaded");
@@ -66,8 +67,21 @@ void World::unload_scene() {
     std::vector<ObjectId> doomed;
     for (SceneObject* r : roots_)
         if (!r->survive_load_) doomed.push_back(r->id());
+    // Disabled and destroyed calls first, for the whole scene; then the roots
+    // leave the list in one pass and go.
     for (ObjectId id : doomed)
-        if (auto* o = static_cast<SceneObject*>(Object::find(id))) destroy_now(*o);
+        if (auto* o = static_cast<SceneObject*>(Object::find(id))) {
+            disable_subtree(*o);
+            destroyed_subtree(*o);
+        }
+    std::vector<SceneObject*> gone;
+    for (ObjectId id : doomed)
+        if (auto* o = static_cast<SceneObject*>(Object::find(id)); o && o->listed_) {
+            o->listed_ = false;
+            gone.push_back(o);
+        }
+    std::erase_if(roots_, [](SceneObject* r) { return !r->listed_; });
+    for (SceneObject* o : gone) delete_subtree(o);
 }
 
 void World::load_scene_now(std::string_view name) {

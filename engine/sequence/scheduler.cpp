@@ -45,11 +45,10 @@ uint32_t Scheduler::allocate(Behaviour& owner, std::string_view name) {
     if (owner.first_sequence_ == 0) {
         owner.first_sequence_ = s;
     } else {
-        uint32_t last = owner.first_sequence_;
-        while (slots_[last].next) last = slots_[last].next;
-        slots_[last].next = s;
-        slot.prev = last;
+        slots_[owner.last_sequence_].next = s;
+        slot.prev = owner.last_sequence_;
     }
+    owner.last_sequence_ = s;
     ++live_count_;
     return s;
 }
@@ -60,6 +59,7 @@ void Scheduler::release(uint32_t s) {
     if (slot.prev) slots_[slot.prev].next = slot.next;
     else slot.owner->first_sequence_ = slot.next;
     if (slot.next) slots_[slot.next].prev = slot.prev;
+    else slot.owner->last_sequence_ = slot.prev;
     Sequence::Handle top = slot.top;
     slot.top = {};
     slot.current = {};
