@@ -9,6 +9,7 @@
 #include "engine/data/registry.h"
 #include "engine/data/scene_event.h"
 #include "engine/scene/world.h"
+#include "engine/settings/stored_settings.h"
 
 namespace engine {
 namespace {
@@ -49,7 +50,7 @@ Json parse_value(std::string_view text) {
 const std::string_view builtin_names[] = {
     "frames", "seconds", "call",   "start",   "set",           "get",     "expect",
     "expect-active", "activate", "deactivate", "destroy", "load", "timescale", "dump",
-    "expect-log", "expect-no-log", "echo", "quit"};
+    "expect-log", "expect-no-log", "echo", "quit", "expect-setting", "setting"};
 
 Json dump_object(const SceneObject& o) {
     Json j;
@@ -332,15 +333,43 @@ void Console::builtin(const std::string& cmd, const Args& args, std::string_view
         if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
             text = text.substr(1, text.size() - 2);
         const auto& lines = capture_.lines();
-        bool found = false;
-        for (size_t i = log_cursor_; i < lines.size() && !found; ++i)
-            found = lines[i].text.find(text) != std::string::npos;
+        size_t at = log_cursor_;
+        while (at < lines.size() && lines[at].text.find(text) == std::string::npos) ++at;
+        bool found = at < lines.size();
         if (cmd == "expect-log") {
             if (!found) throw ExpectationFailed("no log line since the last expect-log contains \"" + text + "\"");
-            log_cursor_ = lines.size();
+            // The next expect-log looks at the lines after this one, so several
+            // lines of one step can be checked in order.
+            log_cursor_ = at + 1;
         } else if (found) {
             throw ExpectationFailed("a log line contains \"" + text + "\"");
         }
+    } else if (cmd == "expect-setting" || cmd == "setting") {
+        // Stored settings: KEY VALUE, with VALUE an integer, a float or a string
+        // (quoted JSON); "none" expects the key to be absent.
+        need(2, "expect-setting|setting KEY VALUE");
+        StoredSettings& st = stored_settings();
+        Json value = parse_value(tail(1));
+        const std::string& key = args[0];
+        if (cmd == "setting") {
+            if (value.is_number_integer()) st.set_int(key, value.get<int>());
+            else if (value.is_number()) st.set_float(key, value.get<float>());
+            else if (value.is_string()) st.set_string(key, value.get<std::string>());
+            else throw DataError("usage: setting KEY VALUE (an integer, a float or a string)");
+            return;
+        }
+        if (value == Json("none")) {
+            if (st.has_key(key)) throw ExpectationFailed("setting \"" + key + "\" is stored");
+            return;
+        }
+        if (!st.has_key(key)) throw ExpectationFailed("setting \"" + key + "\" is absent");
+        Json actual;
+        if (value.is_number_integer()) actual = st.get_int(key, 0);
+        else if (value.is_number()) actual = st.get_float(key, 0.0f);
+        else actual = st.get_string(key, "");
+        if (!json_close(actual, value))
+            throw ExpectationFailed("setting \"" + key + "\" is " + actual.dump() + ", expected " +
+                                    value.dump());
     } else if (cmd == "echo") {
         print(std::string(rest));
     } else if (cmd == "quit") {

@@ -14,7 +14,10 @@
 //   load NAME                      load a scene now
 //   timescale X                    set the time scale
 //   dump PATH                      print the object as JSON
-//   expect-log TEXT                fail unless a log line since the last expect-log contains TEXT
+//   expect-log TEXT                fail unless a log line after the one the last expect-log
+//                                  matched contains TEXT
+//   setting KEY VALUE              write a stored setting (integer, float or string)
+//   expect-setting KEY VALUE|none  fail unless the stored setting holds VALUE (or is absent)
 //   expect-no-log TEXT             fail if a log line since the last expect-log contains TEXT
 //   echo TEXT                      write TEXT to the log
 //   quit                           end the run (application quit)

@@ -102,6 +102,8 @@ void Main_Menu::tforces() {
 void Main_Menu::playLevel(int i) {
     play_interface_sound("Button11");
     ads::show_interstitial();
+    // A level leaves any map mode played before it in this run.
+    set_map_mode(0);
     write_int(keys::selected_level, i);
     load_through_loading_screen(scenes::gameplay);
 }

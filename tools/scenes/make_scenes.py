@@ -181,8 +181,8 @@ def scene(objects):
 # --- the maps, levels and modes of the gameplay scene -------------------------
 
 MAPS = ["dust1map", "dust2map", "kvitalymap", "kvofficemap"]
-MAP_TITLES = {"dust1map": "Dust I", "dust2map": "Dust II", "kvitalymap": "Kv Italy",
-              "kvofficemap": "Kv Office"}
+MAP_TITLES = {"dust1map": "Dust 1", "dust2map": "Dust 2", "kvitalymap": "Kvitaly",
+              "kvofficemap": "Kvoffice"}
 MODES = ["dust1mode", "dust2mode", "kvitalymode", "kvofficemode"]
 MODE_BUTTONS = ["dust1", "dust2", "kvitaly", "kvoffice"]
 
