@@ -98,8 +98,8 @@ std::vector<BenchRay> make_rays(int count) {
     std::vector<BenchRay> rays;
     for (int i = 0; i < count; ++i) {
         Vec3 o{rng.range(-map_half, map_half), 1.6f, rng.range(-map_half, map_half)};
-        Vec3 d = normalized(Vec3{rng.range(-1.0f, 1.0f), rng.range(-0.2f, 0.05f),
-                                 rng.range(-1.0f, 1.0f)});
+        Vec3 d = normalized(
+            Vec3{rng.range(-1.0f, 1.0f), rng.range(-0.2f, 0.05f), rng.range(-1.0f, 1.0f)});
         rays.push_back({o, d});
     }
     return rays;
@@ -113,6 +113,10 @@ void BM_Raycast(benchmark::State& state) {
     Physics& physics = map.physics();
     size_t i = 0;
     int64_t hits = 0;
+    for (const BenchRay& r : rays) {  // warm up: the query stack reaches its size
+        RaycastHit hit;
+        physics.raycast(r.origin, r.direction, ray_length, hit);
+    }
     bench::AllocationScope allocations;
     for (auto _ : state) {
         const BenchRay& r = rays[i++ & 4095];
@@ -194,7 +198,9 @@ void BM_TriggerStep(benchmark::State& state) {
     state.counters["overlapping_pairs"] = double(physics.trigger_pair_count());
     state.counters["colliders"] = double(physics.collider_count());
 }
-BENCHMARK(BM_TriggerStep)->Name("trigger_step/2000_static_50_moving")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep)
+    ->Name("trigger_step/2000_static_50_moving")
+    ->Unit(benchmark::kMicrosecond);
 
 // A player walking over the map with gravity, as a frame's controller move.
 void BM_ControllerMove(benchmark::State& state) {
@@ -207,9 +213,12 @@ void BM_ControllerMove(benchmark::State& state) {
     Vec3 heading{1, 0, 0};
     int64_t moves = 0;
     for (int i = 0; i < 100; ++i) cc.move({0, -0.1f, 0});
+    for (int i = 0; i < 1000; ++i) cc.move({0.1f, -0.05f, 0.05f});  // warm up the scratch lists
+    cc.transform().set_position({0, 1.2f, 0});
     bench::AllocationScope allocations;
     for (auto _ : state) {
-        if ((++moves & 63) == 0) heading = normalized(Vec3{rng.range(-1.0f, 1.0f), 0, rng.range(-1.0f, 1.0f)});
+        if ((++moves & 63) == 0)
+            heading = normalized(Vec3{rng.range(-1.0f, 1.0f), 0, rng.range(-1.0f, 1.0f)});
         cc.move(heading * 0.1f + Vec3{0, -0.05f, 0});
         Vec3 p = cc.transform().position();
         if (p.x < -map_half + 5 || p.x > map_half - 5 || p.z < -map_half + 5 || p.z > map_half - 5)

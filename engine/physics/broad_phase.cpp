@@ -44,15 +44,18 @@ void BroadPhase::remove(int32_t leaf) {
     release(leaf);
 }
 
-bool BroadPhase::move(int32_t leaf, const Aabb& tight) {
+bool BroadPhase::move(int32_t leaf, const Aabb& tight, Vec3 displacement) {
     Node& n = nodes_[size_t(leaf)];
+    Aabb fat = tight.expanded(margin);
     if (n.box.contains(tight)) {
         // Keep the box unless it has become far too loose (the collider shrank).
-        Aabb snug = tight.expanded(margin);
-        if (n.box.half_area() <= 4.0f * snug.half_area() + 1.0f) return false;
+        if (n.box.half_area() <= 4.0f * fat.half_area() + 1.0f) return false;
     }
+    Vec3 ahead = displacement * 3.0f;
+    fat.min += min(ahead, Vec3{});
+    fat.max += max(ahead, Vec3{});
     remove_leaf(leaf);
-    nodes_[size_t(leaf)].box = tight.expanded(margin);
+    nodes_[size_t(leaf)].box = fat;
     insert_leaf(leaf);
     return true;
 }
@@ -139,7 +142,10 @@ void BroadPhase::fix_upwards(int32_t node) {
 
 // When one child of `a` is more than one level taller than the other, lifts
 // the taller child into a's place: a becomes its child and takes the shorter of
-// its two children. Returns the node now in a's place.
+// its two children. Returns the node now in a's place. The rotation is skipped
+// when it would grow the tree's surface: a very large collider (a ground plate)
+// then stays high up beside a deep subtree instead of being pushed down into
+// it, where every query would have to look at it.
 int32_t BroadPhase::balance(int32_t a) {
     Node& na = nodes_[size_t(a)];
     if (na.leaf() || na.height < 2) return a;
@@ -152,11 +158,18 @@ int32_t BroadPhase::balance(int32_t a) {
     int32_t up = lift_second ? c : b;
     int32_t stay = lift_second ? b : c;
     Node& nu = nodes_[size_t(up)];
+    const Node& ns = nodes_[size_t(stay)];
     int32_t f = nu.child1, g = nu.child2;
-    // `keep` stays under `up`; `give` moves under a.
-    bool f_taller = nodes_[size_t(f)].height > nodes_[size_t(g)].height;
-    int32_t keep = f_taller ? f : g;
-    int32_t give = f_taller ? g : f;
+    int32_t hf = nodes_[size_t(f)].height, hg = nodes_[size_t(g)].height;
+    // `give` moves under a, `keep` stays under `up`: the shorter grandchild
+    // goes (either when they are level, whichever makes the smaller box).
+    float area_f = Aabb::merge(ns.box, nodes_[size_t(f)].box).half_area();
+    float area_g = Aabb::merge(ns.box, nodes_[size_t(g)].box).half_area();
+    bool give_f = hf < hg || (hf == hg && area_f <= area_g);
+    int32_t give = give_f ? f : g;
+    int32_t keep = give_f ? g : f;
+    float grown = give_f ? area_f : area_g;
+    if (grown > nu.box.half_area() * 1.0001f + 1e-6f) return a;
 
     nu.child1 = a;
     nu.child2 = keep;
@@ -168,11 +181,12 @@ int32_t BroadPhase::balance(int32_t a) {
     } else {
         root_ = up;
     }
-    if (lift_second) na.child2 = give;
-    else na.child1 = give;
+    if (lift_second)
+        na.child2 = give;
+    else
+        na.child1 = give;
     nodes_[size_t(give)].parent = a;
 
-    const Node& ns = nodes_[size_t(stay)];
     const Node& ng = nodes_[size_t(give)];
     const Node& nk = nodes_[size_t(keep)];
     na.box = Aabb::merge(ns.box, ng.box);
@@ -193,6 +207,8 @@ bool BroadPhase::valid_node(int32_t node, int32_t parent) const {
     return valid_node(n.child1, node) && valid_node(n.child2, node);
 }
 
-bool BroadPhase::valid() const { return root_ < 0 || valid_node(root_, -1); }
+bool BroadPhase::valid() const {
+    return root_ < 0 || valid_node(root_, -1);
+}
 
 }  // namespace engine

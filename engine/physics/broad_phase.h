@@ -4,7 +4,8 @@
 // that moves a little stays where it is in the tree; one that leaves its fat
 // box is taken out and inserted again. Inner nodes bound their two children;
 // inserts pick the sibling that grows the tree's surface least and rotations
-// keep it balanced, so queries visit O(log n) nodes.
+// keep it balanced where that does not grow the boxes, so queries visit about
+// O(log n) nodes.
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -23,7 +24,10 @@ public:
     int32_t insert(const Aabb& tight, int32_t user);
     void remove(int32_t leaf);
     // Gives a leaf new tight bounds; returns true when it had to be re-inserted.
-    bool move(int32_t leaf, const Aabb& tight);
+    // `displacement` is how far it moved since the last call: a leaf that has
+    // to be re-inserted gets a box stretched that way, so a collider moving
+    // steadily is re-inserted only every few steps.
+    bool move(int32_t leaf, const Aabb& tight, Vec3 displacement = {});
     void set_user(int32_t leaf, int32_t user) { nodes_[size_t(leaf)].user = user; }
     int32_t user(int32_t leaf) const { return nodes_[size_t(leaf)].user; }
     const Aabb& fat_box(int32_t leaf) const { return nodes_[size_t(leaf)].box; }
@@ -52,7 +56,6 @@ private:
         int32_t height = 0;  // leaves 0
         bool leaf() const { return child1 < 0; }
     };
-    static constexpr int max_stack = 256;
 
     int32_t allocate();
     void release(int32_t node);
@@ -78,6 +81,24 @@ private:
         return enter <= exit ? enter : -1.0f;
     }
 
+    // The nodes still to visit in a query; kept between queries so a query
+    // allocates nothing once it has grown. Queries do not nest.
+    struct Item {
+        int32_t node;
+        float entry;
+    };
+    struct StackUse {
+        explicit StackUse(const BroadPhase& t) : tree(t) {
+            assert(!tree.querying_ && "broad phase queries do not nest");
+            tree.querying_ = true;
+            tree.stack_.clear();
+        }
+        ~StackUse() { tree.querying_ = false; }
+        const BroadPhase& tree;
+    };
+    mutable std::vector<Item> stack_;
+    mutable bool querying_ = false;
+
     std::vector<Node> nodes_;
     int32_t root_ = -1;
     int32_t free_ = -1;  // free list through parent
@@ -86,18 +107,18 @@ private:
 template <typename F>
 void BroadPhase::query(const Aabb& box, F&& f) const {
     if (root_ < 0) return;
-    int32_t stack[max_stack];
-    int top = 0;
-    stack[top++] = root_;
-    while (top > 0) {
-        const Node& n = nodes_[size_t(stack[--top])];
+    StackUse use(*this);
+    std::vector<Item>& stack = stack_;
+    stack.push_back({root_, 0.0f});
+    while (!stack.empty()) {
+        const Node& n = nodes_[size_t(stack.back().node)];
+        stack.pop_back();
         if (!n.box.intersects(box)) continue;
         if (n.leaf()) {
             if (!f(n.user)) return;
         } else {
-            assert(top + 2 <= max_stack);
-            stack[top++] = n.child1;
-            stack[top++] = n.child2;
+            stack.push_back({n.child1, 0.0f});
+            stack.push_back({n.child2, 0.0f});
         }
     }
 }
@@ -111,17 +132,14 @@ void BroadPhase::raycast(Vec3 origin, Vec3 dir, float max_distance, F&& f) const
     RayPrep ray;
     ray.inv = {inv(dir.x), inv(dir.y), inv(dir.z)};
     ray.offset = {-origin.x * ray.inv.x, -origin.y * ray.inv.y, -origin.z * ray.inv.z};
-    struct Item {
-        int32_t node;
-        float entry;
-    };
-    Item stack[max_stack];
-    int top = 0;
     float t = ray_box(nodes_[size_t(root_)].box, ray, max_distance);
     if (t < 0.0f) return;
-    stack[top++] = {root_, t};
-    while (top > 0) {
-        Item it = stack[--top];
+    StackUse use(*this);
+    std::vector<Item>& stack = stack_;
+    stack.push_back({root_, t});
+    while (!stack.empty()) {
+        Item it = stack.back();
+        stack.pop_back();
         if (it.entry > max_distance) continue;  // a nearer hit was found meanwhile
         const Node& n = nodes_[size_t(it.node)];
         if (n.leaf()) {
@@ -133,9 +151,8 @@ void BroadPhase::raycast(Vec3 origin, Vec3 dir, float max_distance, F&& f) const
         // Push the farther child first so the nearer one is visited next.
         Item a{n.child1, t1}, b{n.child2, t2};
         if (t1 >= 0.0f && t2 >= 0.0f && t1 < t2) std::swap(a, b);
-        assert(top + 2 <= max_stack);
-        if (a.entry >= 0.0f) stack[top++] = a;
-        if (b.entry >= 0.0f) stack[top++] = b;
+        if (a.entry >= 0.0f) stack.push_back(a);
+        if (b.entry >= 0.0f) stack.push_back(b);
     }
 }
 

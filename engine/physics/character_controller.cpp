@@ -21,18 +21,25 @@ ENGINE_REGISTER(CharacterController, "CharacterController") {
 }
 
 namespace {
-float non_negative(float v) { return v > 0.0f ? v : 0.0f; }
+float non_negative(float v) {
+    return v > 0.0f ? v : 0.0f;
+}
 constexpr Vec3 up{0, 1, 0};
 // Surfaces facing down at least this much are ceilings.
 constexpr float ceiling_y = -0.7071f;
 }  // namespace
 
 void CharacterController::resolve(WorldShape& s, Vec3 sc) const {
-    if (radius < 0.0f) warn_size("negative radius treated as 0");
-    else if (height < 0.0f) warn_size("negative height treated as 0");
-    else if (skin_width < 0.0f) warn_size("negative skin width treated as 0");
-    else if (step_offset < 0.0f) warn_size("negative step offset treated as 0");
-    else clear_size_warning();
+    if (radius < 0.0f)
+        warn_size("negative radius treated as 0");
+    else if (height < 0.0f)
+        warn_size("negative height treated as 0");
+    else if (skin_width < 0.0f)
+        warn_size("negative skin width treated as 0");
+    else if (step_offset < 0.0f)
+        warn_size("negative step offset treated as 0");
+    else
+        clear_size_warning();
     s.radius = non_negative(radius) * std::max(sc.x, sc.z);
     s.axis = up;
     s.half_segment = std::max(0.0f, non_negative(height) * sc.y * 0.5f - s.radius);
@@ -43,11 +50,11 @@ struct CharacterController::Mover {
     Physics& physics;
     const std::vector<int32_t>& nearby;
     float half_segment;
-    float radius;     // the capsule's own radius
-    float contact;    // radius plus skin: the distance kept from surfaces
-    float touch;      // surfaces this much farther still count as touched
-    float ground_y;   // normals at least this upright are ground
-    float step;       // box edges at most this high above the capsule's bottom are climbed
+    float radius;    // the capsule's own radius
+    float contact;   // radius plus skin: the distance kept from surfaces
+    float touch;     // surfaces this much farther still count as touched
+    float ground_y;  // normals at least this upright are ground
+    float step;      // box edges at most this high above the capsule's bottom are climbed
 
     uint8_t classify(Vec3 n) const {
         if (n.y >= ground_y) return collided_below;
@@ -71,8 +78,8 @@ struct CharacterController::Mover {
                     continue;
                 bool shallow = c.gap > -contact;
                 bool under = c.normal.y > 0.01f && c.surface.y <= a.y;
-                bool stands = c.normal.y >= ground_y ||
-                              (c.edge && c.surface.y - (a.y - radius) <= step);
+                bool stands =
+                    c.normal.y >= ground_y || (c.edge && c.surface.y - (a.y - radius) <= step);
                 if (shallow && under && stands) {
                     flags |= collided_below;
                     float dx = a.x - c.surface.x, dz = a.z - c.surface.z;
@@ -126,7 +133,8 @@ uint8_t CharacterController::move(Vec3 offset) {
     // Substeps of at most half the radius: a thin wall cannot be skipped.
     float distance = length(offset);
     float step_length = std::max(base.radius, 0.05f) * 0.5f;
-    int steps = std::clamp(int(std::ceil(distance / step_length)), 1, 256);
+    float wanted = std::ceil(distance / step_length);  // NaN or huge stay in float here
+    int steps = wanted >= 256.0f ? 256 : (wanted > 1.0f ? int(wanted) : 1);
     Vec3 step = offset / float(steps);
 
     uint8_t flags = collided_none;

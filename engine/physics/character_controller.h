@@ -11,7 +11,10 @@
 // keeps `skin_width` between itself and what it touches. Colliders on its own
 // object and below it are not in its way. The controller is itself a collider:
 // rays hit it and it sets off trigger volumes. A controller that is disabled,
-// or on an inactive object, does not move.
+// or on an inactive object, does not move. A move goes in substeps of half
+// the radius (at most 256 of them), so it does not pass through thin walls;
+// it meets every non-trigger collider, whatever its layer, as the other
+// colliders were at the last pose read (see physics.h).
 #include <cstdint>
 #include <vector>
 

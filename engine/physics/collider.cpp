@@ -30,7 +30,9 @@ Aabb WorldShape::bounds() const {
                  std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
             break;
         }
-        case ColliderShape::sphere: e = {radius, radius, radius}; break;
+        case ColliderShape::sphere:
+            e = {radius, radius, radius};
+            break;
         case ColliderShape::capsule:
             e = Vec3{std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)} * half_segment +
                 Vec3{radius, radius, radius};
@@ -45,30 +47,35 @@ WorldShape Collider::world_shape() const {
     // One walk up the hierarchy: the centre point through every local pose,
     // the rotations and the scales multiplied (the lossy scale).
     const Transform* t = &transform();
-    Vec3 p = centre;
-    Quat rotation = Quat::identity();
-    Vec3 lossy{1, 1, 1};
-    while (t) {
+    Quat rotation = t->local_rotation();
+    Vec3 lossy = t->local_scale();
+    Vec3 p = t->local_position() + rotation * scale(lossy, centre);
+    for (t = t->parent(); t; t = t->parent()) {
         Vec3 s = t->local_scale();
         Quat r = t->local_rotation();
         p = t->local_position() + r * scale(s, p);
-        rotation = r * rotation;
+        rotation = normalized(r * rotation);
         lossy = scale(s, lossy);
-        t = t->parent();
     }
     WorldShape shape;
     shape.kind = this->shape();
     shape.centre = p;
-    shape.rotation = normalized(rotation);
+    shape.rotation = rotation;
     resolve(shape, {std::fabs(lossy.x), std::fabs(lossy.y), std::fabs(lossy.z)});
     return shape;
 }
 
-Vec3 Collider::world_centre() const { return world_shape().centre; }
+Vec3 Collider::world_centre() const {
+    return world_shape().centre;
+}
 
-Vec3 Collider::closest_point(Vec3 p) const { return geometry::closest_point(world_shape(), p); }
+Vec3 Collider::closest_point(Vec3 p) const {
+    return geometry::closest_point(world_shape(), p);
+}
 
-void Collider::on_enabled() { world().service<Physics>().add(*this); }
+void Collider::on_enabled() {
+    world().service<Physics>().add(*this);
+}
 
 void Collider::on_disabled() {
     if (registered()) world().service<Physics>().remove(*this);
@@ -83,7 +90,9 @@ void Collider::warn_size(const char* what) const {
 // --- the shapes -------------------------------------------------------------
 
 namespace {
-float non_negative(float v) { return v > 0.0f ? v : 0.0f; }
+float non_negative(float v) {
+    return v > 0.0f ? v : 0.0f;
+}
 }  // namespace
 
 ENGINE_REGISTER(BoxCollider, "BoxCollider") {
@@ -92,8 +101,10 @@ ENGINE_REGISTER(BoxCollider, "BoxCollider") {
 }
 
 void BoxCollider::resolve(WorldShape& s, Vec3 scale_abs) const {
-    if (size.x < 0.0f || size.y < 0.0f || size.z < 0.0f) warn_size("negative size treated as 0");
-    else clear_size_warning();
+    if (size.x < 0.0f || size.y < 0.0f || size.z < 0.0f)
+        warn_size("negative size treated as 0");
+    else
+        clear_size_warning();
     Vec3 v{non_negative(size.x), non_negative(size.y), non_negative(size.z)};
     s.half_extents = scale(v, scale_abs) * 0.5f;
 }
@@ -104,10 +115,12 @@ ENGINE_REGISTER(SphereCollider, "SphereCollider") {
 }
 
 void SphereCollider::resolve(WorldShape& s, Vec3 scale_abs) const {
-    if (radius < 0.0f) warn_size("negative radius treated as 0");
-    else clear_size_warning();
+    if (radius < 0.0f)
+        warn_size("negative radius treated as 0");
+    else
+        clear_size_warning();
     s.radius = non_negative(radius) * std::max({scale_abs.x, scale_abs.y, scale_abs.z});
-    s.axis = s.rotation * Vec3{0, 1, 0};
+    s.axis = Vec3{0, 1, 0};  // a sphere is a capsule with no core length
     s.half_segment = 0.0f;
 }
 
@@ -119,15 +132,19 @@ ENGINE_REGISTER(CapsuleCollider, "CapsuleCollider") {
 }
 
 void CapsuleCollider::resolve(WorldShape& s, Vec3 scale_abs) const {
-    if (radius < 0.0f) warn_size("negative radius treated as 0");
-    else if (height < 0.0f) warn_size("negative height treated as 0");
-    else if (direction < 0 || direction > 2) warn_size("direction is not 0, 1 or 2; using 1 (y)");
-    else clear_size_warning();
+    if (radius < 0.0f)
+        warn_size("negative radius treated as 0");
+    else if (height < 0.0f)
+        warn_size("negative height treated as 0");
+    else if (direction < 0 || direction > 2)
+        warn_size("direction is not 0, 1 or 2; using 1 (y)");
+    else
+        clear_size_warning();
     int d = direction >= 0 && direction <= 2 ? direction : 1;
     float along = d == 0 ? scale_abs.x : (d == 1 ? scale_abs.y : scale_abs.z);
-    float across = d == 0 ? std::max(scale_abs.y, scale_abs.z)
-                          : (d == 1 ? std::max(scale_abs.x, scale_abs.z)
-                                    : std::max(scale_abs.x, scale_abs.y));
+    float across =
+        d == 0 ? std::max(scale_abs.y, scale_abs.z)
+               : (d == 1 ? std::max(scale_abs.x, scale_abs.z) : std::max(scale_abs.x, scale_abs.y));
     Vec3 local_axis{d == 0 ? 1.0f : 0.0f, d == 1 ? 1.0f : 0.0f, d == 2 ? 1.0f : 0.0f};
     s.radius = non_negative(radius) * across;
     s.axis = s.rotation * local_axis;

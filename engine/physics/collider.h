@@ -52,13 +52,14 @@ enum class ColliderShape : uint8_t { box, sphere, capsule };
 struct WorldShape {
     ColliderShape kind = ColliderShape::box;
     Vec3 centre{};
-    Quat rotation{};        // box: its orientation
-    Vec3 half_extents{};    // box: half its size along its own axes
-    Vec3 axis{0, 1, 0};     // capsule: unit direction of its core segment
-    float half_segment = 0; // capsule: half the length of the core segment (height/2 - radius)
-    float radius = 0;       // sphere and capsule
+    Quat rotation{};         // box: its orientation
+    Vec3 half_extents{};     // box: half its size along its own axes
+    Vec3 axis{0, 1, 0};      // capsule: unit direction of its core segment
+    float half_segment = 0;  // capsule: half the length of the core segment (height/2 - radius)
+    float radius = 0;        // sphere and capsule
 
     Aabb bounds() const;
+    bool operator==(const WorldShape&) const = default;
 };
 
 class Collider : public Component {
@@ -101,6 +102,7 @@ private:
     friend class Physics;
     int32_t proxy_ = -1;  // index in the Physics service's collider table
     mutable bool size_warned_ = false;
+    bool pose_warned_ = false;
 };
 
 }  // namespace engine

@@ -9,10 +9,16 @@ namespace engine::geometry {
 namespace {
 
 constexpr float tiny = 1e-12f;
-constexpr float infinity() { return std::numeric_limits<float>::infinity(); }
+constexpr float infinity() {
+    return std::numeric_limits<float>::infinity();
+}
 
-float axis_of(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-float& axis_ref(Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float axis_of(const Vec3& v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
+float& axis_ref(Vec3& v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
 
 Vec3 unit_axis(int i) {
     Vec3 v{};
@@ -20,7 +26,9 @@ Vec3 unit_axis(int i) {
     return v;
 }
 
-Vec3 to_local(const WorldShape& s, Vec3 p) { return conjugate(s.rotation) * (p - s.centre); }
+Vec3 to_local(const WorldShape& s, Vec3 p) {
+    return conjugate(s.rotation) * (p - s.centre);
+}
 
 Vec3 clamp_to_box(Vec3 p, Vec3 h) {
     return {clamp(p.x, -h.x, h.x), clamp(p.y, -h.y, h.y), clamp(p.z, -h.z, h.z)};
@@ -272,8 +280,10 @@ Vec3 closest_point(const WorldShape& s, Vec3 p) {
 
 bool contains(const WorldShape& s, Vec3 p) {
     switch (s.kind) {
-        case ColliderShape::box: return box_distance2(to_local(s, p), s.half_extents) == 0.0f;
-        case ColliderShape::sphere: return length_squared(p - s.centre) <= s.radius * s.radius;
+        case ColliderShape::box:
+            return box_distance2(to_local(s, p), s.half_extents) == 0.0f;
+        case ColliderShape::sphere:
+            return length_squared(p - s.centre) <= s.radius * s.radius;
         case ColliderShape::capsule: {
             Vec3 a = segment_start(s), b = segment_end(s);
             Vec3 q = lerp(a, b, closest_on_segment(p, a, b));
@@ -286,7 +296,8 @@ bool contains(const WorldShape& s, Vec3 p) {
 bool raycast(const WorldShape& s, Vec3 origin, Vec3 dir, float max_distance, float& distance,
              Vec3& normal) {
     switch (s.kind) {
-        case ColliderShape::box: return ray_box(s, origin, dir, max_distance, distance, normal);
+        case ColliderShape::box:
+            return ray_box(s, origin, dir, max_distance, distance, normal);
         case ColliderShape::sphere: {
             if (length_squared(origin - s.centre) < s.radius * s.radius) return false;
             float t;
@@ -306,7 +317,8 @@ bool overlap(const WorldShape& a, const WorldShape& b) {
     if (a.kind > b.kind) return overlap(b, a);
     if (a.kind == ColliderShape::box) {
         switch (b.kind) {
-            case ColliderShape::box: return box_box(a, b);
+            case ColliderShape::box:
+                return box_box(a, b);
             case ColliderShape::sphere:
                 return box_distance2(to_local(a, b.centre), a.half_extents) <= b.radius * b.radius;
             case ColliderShape::capsule: {
@@ -326,8 +338,7 @@ bool overlap(const WorldShape& a, const WorldShape& b) {
     return length_squared(lerp(a0, a1, s) - lerp(b0, b1, t)) <= r * r;
 }
 
-bool capsule_contact(Vec3 a, Vec3 b, float radius, const WorldShape& s, float reach,
-                     Contact& out) {
+bool capsule_contact(Vec3 a, Vec3 b, float radius, const WorldShape& s, float reach, Contact& out) {
     out.edge = false;
     if (s.kind == ColliderShape::box) {
         Vec3 la = to_local(s, a), lb = to_local(s, b);

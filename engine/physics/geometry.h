@@ -15,8 +15,12 @@ void closest_between_segments(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, floa
 float segment_box_distance2(Vec3 a, Vec3 b, Vec3 h, float& t);
 
 // The two ends of a capsule's core segment.
-inline Vec3 segment_start(const WorldShape& s) { return s.centre - s.axis * s.half_segment; }
-inline Vec3 segment_end(const WorldShape& s) { return s.centre + s.axis * s.half_segment; }
+inline Vec3 segment_start(const WorldShape& s) {
+    return s.centre - s.axis * s.half_segment;
+}
+inline Vec3 segment_end(const WorldShape& s) {
+    return s.centre + s.axis * s.half_segment;
+}
 
 // The point of the shape nearest to p (p itself when inside).
 Vec3 closest_point(const WorldShape& s, Vec3 p);
@@ -41,7 +45,6 @@ struct Contact {
 };
 // The contact of the capsule with the shape, or false when they are farther
 // apart than `reach`.
-bool capsule_contact(Vec3 a, Vec3 b, float radius, const WorldShape& s, float reach,
-                     Contact& out);
+bool capsule_contact(Vec3 a, Vec3 b, float radius, const WorldShape& s, float reach, Contact& out);
 
 }  // namespace engine::geometry

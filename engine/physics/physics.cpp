@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <iterator>
 
+#include "engine/core/log.h"
 #include "engine/physics/geometry.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/transform.h"
@@ -22,28 +24,59 @@ Physics::~Physics() {
 
 // --- registration -----------------------------------------------------------
 
+namespace {
+bool finite(const Aabb& b) {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+           std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+}  // namespace
+
 void Physics::add(Collider& c) {
     assert(c.proxy_ < 0);
     Entry e;
     e.collider = &c;
     e.shape = c.world_shape();
     e.box = e.shape.bounds();
+    e.node = -1;
     int32_t index = int32_t(entries_.size());
-    e.node = tree_.insert(e.box, index);
     entries_.push_back(e);
     c.proxy_ = index;
+    place(entries_.back(), index, {});
+}
+
+// Puts the entry's new bounds into the broad phase, or takes it out while
+// they are not finite (one NaN box would hide every box it is merged with).
+void Physics::place(Entry& e, int32_t index, Vec3 moved) {
+    if (finite(e.box)) {
+        if (e.node >= 0)
+            tree_.move(e.node, e.box, moved);
+        else
+            e.node = tree_.insert(e.box, index);
+        e.collider->pose_warned_ = false;
+        return;
+    }
+    if (e.node >= 0) {
+        tree_.remove(e.node);
+        e.node = -1;
+    }
+    if (!e.collider->pose_warned_) {
+        e.collider->pose_warned_ = true;
+        Collider& c = *e.collider;
+        Log::warning(c.type().name() + " on \"" + c.object().path() +
+                     "\": its pose is not a number; left out of physics until it is");
+    }
 }
 
 void Physics::remove(Collider& c) {
     int32_t index = c.proxy_;
     assert(index >= 0 && size_t(index) < entries_.size() && entries_[size_t(index)].collider == &c);
-    tree_.remove(entries_[size_t(index)].node);
+    if (entries_[size_t(index)].node >= 0) tree_.remove(entries_[size_t(index)].node);
     size_t last = entries_.size() - 1;
     if (size_t(index) != last) {
         Entry& moved = entries_[size_t(index)];
         moved = entries_[last];
         moved.collider->proxy_ = index;
-        tree_.set_user(moved.node, index);
+        if (moved.node >= 0) tree_.set_user(moved.node, index);
     }
     entries_.pop_back();
     c.proxy_ = -1;
@@ -57,9 +90,12 @@ void Physics::update(Collider& c) {
 }
 
 void Physics::refresh(Entry& e) {
-    e.shape = e.collider->world_shape();
+    WorldShape shape = e.collider->world_shape();
+    if (shape == e.shape) return;  // most colliders stand still
+    Vec3 moved = shape.centre - e.shape.centre;
+    e.shape = shape;
     e.box = e.shape.bounds();
-    tree_.move(e.node, e.box);
+    place(e, e.collider->proxy_, moved);
 }
 
 void Physics::sync_transforms() {
@@ -97,7 +133,7 @@ void Physics::find_trigger_pairs() {
     current_.clear();
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        if (!e.collider->is_trigger) continue;
+        if (!e.collider->is_trigger || e.node < 0) continue;
         const SceneObject* self = &e.collider->object();
         tree_.query(e.box, [&](int32_t j) {
             if (size_t(j) == i) return true;

@@ -28,6 +28,9 @@
 // calls nothing more; after the two separate (or one of them is disabled, or
 // its object deactivated) a new overlap calls again.
 //
+// A collider whose pose is not finite (a position that is not a number) is
+// left out, with one warning naming it, until its pose is finite again.
+//
 // Rays. A ray hits the surface of a shape; a shape that contains the ray's
 // origin is not hit by it. Triggers are hit only when the query asks for them,
 // or, by default, when `rays_hit_triggers` is true.
@@ -133,7 +136,7 @@ private:
         Collider* collider;
         WorldShape shape;
         Aabb box;      // tight bounds of shape
-        int32_t node;  // leaf in the broad phase
+        int32_t node;  // leaf in the broad phase; -1 while the pose is not finite
     };
     struct Pair {
         ObjectId a, b;  // a < b by (slot, generation)
@@ -142,6 +145,7 @@ private:
     static bool pair_less(const Pair& x, const Pair& y);
     void fixed_step();
     void refresh(Entry& e);
+    void place(Entry& e, int32_t index, Vec3 moved);
     void sync_if_stale();
     void find_trigger_pairs();
     void deliver(ObjectId object, ObjectId other);
@@ -150,10 +154,10 @@ private:
     World& world_;
     std::vector<Entry> entries_;
     BroadPhase tree_;
-    std::vector<Pair> pairs_;      // overlapping at the last fixed step, sorted
-    std::vector<Pair> current_;    // being found this step
-    std::vector<Pair> entered_;    // new this step
-    std::vector<int32_t> found_;   // query scratch
+    std::vector<Pair> pairs_;     // overlapping at the last fixed step, sorted
+    std::vector<Pair> current_;   // being found this step
+    std::vector<Pair> entered_;   // new this step
+    std::vector<int32_t> found_;  // query scratch
     int64_t synced_frame_ = -1;
     CallbackList<>::Id hook_ = 0;
 };

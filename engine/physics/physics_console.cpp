@@ -52,7 +52,8 @@ const bool commands_registered = [] {
         "raycast", "raycast X Y Z DX DY DZ [MAX]",
         [](Console& c, const Console::Args& args, std::string_view) {
             const char* usage = "raycast X Y Z DX DY DZ [MAX]";
-            if (args.size() != 6 && args.size() != 7) throw DataError(std::string("usage: ") + usage);
+            if (args.size() != 6 && args.size() != 7)
+                throw DataError(std::string("usage: ") + usage);
             float max = args.size() == 7 ? number(args[6], usage) : infinite_distance;
             RaycastHit hit;
             auto& physics = c.world().service<Physics>();
@@ -72,37 +73,36 @@ const bool commands_registered = [] {
                                          number(args[6], usage), hit);
             const std::string& want = args[7];
             if (want == "none") {
-                if (found) throw ExpectationFailed("ray hit " + describe(hit) + ", expected nothing");
+                if (found)
+                    throw ExpectationFailed("ray hit " + describe(hit) + ", expected nothing");
                 return;
             }
             if (!found) throw ExpectationFailed("ray hit nothing, expected \"" + want + "\"");
             if (hit.collider->object().path() != want)
                 throw ExpectationFailed("ray hit " + describe(hit) + ", expected \"" + want + "\"");
         });
-    Console::add_command(
-        "rays-hit-triggers", "rays-hit-triggers true|false",
-        [](Console& c, const Console::Args& args, std::string_view) {
-            if (args.size() != 1 || (args[0] != "true" && args[0] != "false"))
-                throw DataError("usage: rays-hit-triggers true|false");
-            c.world().service<Physics>().rays_hit_triggers = args[0] == "true";
-        });
-    Console::add_command(
-        "controller-move", "controller-move PATH X Y Z",
-        [](Console& c, const Console::Args& args, std::string_view) {
-            const char* usage = "controller-move PATH X Y Z";
-            if (args.size() != 4) throw DataError(std::string("usage: ") + usage);
-            auto& cc = static_cast<CharacterController&>(
-                c.component_at(args[0], "CharacterController"));
-            uint8_t flags = cc.move(vec_at(args, 1, usage));
-            std::string touched;
-            if (flags & collided_sides) touched += " sides";
-            if (flags & collided_above) touched += " above";
-            if (flags & collided_below) touched += " below";
-            c.print("controller-move: \"" + args[0] + "\" now at " +
-                    format(cc.transform().position()) + ", touched" +
-                    (touched.empty() ? std::string(" nothing") : touched) +
-                    (cc.grounded() ? ", grounded" : ""));
-        });
+    Console::add_command("rays-hit-triggers", "rays-hit-triggers true|false",
+                         [](Console& c, const Console::Args& args, std::string_view) {
+                             if (args.size() != 1 || (args[0] != "true" && args[0] != "false"))
+                                 throw DataError("usage: rays-hit-triggers true|false");
+                             c.world().service<Physics>().rays_hit_triggers = args[0] == "true";
+                         });
+    Console::add_command("controller-move", "controller-move PATH X Y Z",
+                         [](Console& c, const Console::Args& args, std::string_view) {
+                             const char* usage = "controller-move PATH X Y Z";
+                             if (args.size() != 4) throw DataError(std::string("usage: ") + usage);
+                             auto& cc = static_cast<CharacterController&>(
+                                 c.component_at(args[0], "CharacterController"));
+                             uint8_t flags = cc.move(vec_at(args, 1, usage));
+                             std::string touched;
+                             if (flags & collided_sides) touched += " sides";
+                             if (flags & collided_above) touched += " above";
+                             if (flags & collided_below) touched += " below";
+                             c.print("controller-move: \"" + args[0] + "\" now at " +
+                                     format(cc.transform().position()) + ", touched" +
+                                     (touched.empty() ? std::string(" nothing") : touched) +
+                                     (cc.grounded() ? ", grounded" : ""));
+                         });
     return true;
 }();
 

@@ -2,6 +2,8 @@
 // after separating), ray casts (nearest hit, masks, triggers, shapes, rotated
 // and scaled colliders, the broad phase against brute force), overlap tests,
 // the character controller (sliding, grounding, steps, ceilings) and bad sizes.
+#include "engine/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/console/console.h"
 #include "engine/core/random.h"
 #include "engine/data/registry.h"
 #include "engine/physics/broad_phase.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/geometry.h"
-#include "engine/physics/physics.h"
 #include "support/fixture.h"
 
 namespace {
@@ -168,14 +170,24 @@ TEST_F(PhysicsTest, OverlapFollowsTheShapesNotTheirBounds) {
     };
     const ShapeCase cases[] = {
         {"sphere in the bounds' corner",
-         [](PhysicsTest& t) -> Collider& { return t.sphere("S", {0.65f, 0, 0.65f}, 0.2f); }, false},
+         [](PhysicsTest& t) -> Collider& {
+             return t.sphere("S", {0.65f, 0, 0.65f}, 0.2f);
+         },
+         false},
         {"sphere at the diamond's tip",
-         [](PhysicsTest& t) -> Collider& { return t.sphere("S", {0.85f, 0, 0}, 0.2f); }, true},
+         [](PhysicsTest& t) -> Collider& {
+             return t.sphere("S", {0.85f, 0, 0}, 0.2f);
+         },
+         true},
         {"box in the bounds' corner",
-         [](PhysicsTest& t) -> Collider& { return t.box("S", {0.7f, 0, 0.7f}, {0.3f, 0.3f, 0.3f}); },
+         [](PhysicsTest& t) -> Collider& {
+             return t.box("S", {0.7f, 0, 0.7f}, {0.3f, 0.3f, 0.3f});
+         },
          false},
         {"box touching the tip",
-         [](PhysicsTest& t) -> Collider& { return t.box("S", {0.8f, 0, 0}, {0.3f, 0.3f, 0.3f}); },
+         [](PhysicsTest& t) -> Collider& {
+             return t.box("S", {0.8f, 0, 0}, {0.3f, 0.3f, 0.3f});
+         },
          true},
         {"lying capsule past the corner",
          [](PhysicsTest& t) -> Collider& {
@@ -183,13 +195,19 @@ TEST_F(PhysicsTest, OverlapFollowsTheShapesNotTheirBounds) {
          },
          false},
         {"lying capsule through the tip",
-         [](PhysicsTest& t) -> Collider& { return t.capsule("S", {1.0f, 0, 0}, 0.1f, 1.0f, 0); },
+         [](PhysicsTest& t) -> Collider& {
+             return t.capsule("S", {1.0f, 0, 0}, 0.1f, 1.0f, 0);
+         },
          true},
         {"standing capsule above, its cap reaching down",
-         [](PhysicsTest& t) -> Collider& { return t.capsule("S", {0, 1.4f, 0}, 0.3f, 2.0f); },
+         [](PhysicsTest& t) -> Collider& {
+             return t.capsule("S", {0, 1.4f, 0}, 0.3f, 2.0f);
+         },
          true},
         {"standing capsule above, out of reach",
-         [](PhysicsTest& t) -> Collider& { return t.capsule("S", {0, 1.6f, 0}, 0.3f, 2.0f); },
+         [](PhysicsTest& t) -> Collider& {
+             return t.capsule("S", {0, 1.6f, 0}, 0.3f, 2.0f);
+         },
          false},
     };
     for (const ShapeCase& sc : cases) {
@@ -378,15 +396,17 @@ TEST_F(PhysicsTest, RaysPassThroughTriggersUnlessTheSettingOrTheQuerySays) {
         const char* expect;
     };
     const TriggerCase cases[] = {
-        {false, TriggerHits::use_setting, "Wall"}, {true, TriggerHits::use_setting, "Zone"},
-        {false, TriggerHits::hit, "Zone"},         {true, TriggerHits::ignore, "Wall"},
+        {false, TriggerHits::use_setting, "Wall"},
+        {true, TriggerHits::use_setting, "Zone"},
+        {false, TriggerHits::hit, "Zone"},
+        {true, TriggerHits::ignore, "Wall"},
     };
     EXPECT_FALSE(physics().rays_hit_triggers);  // the default
     for (const TriggerCase& tc : cases) {
         physics().rays_hit_triggers = tc.setting;
         RaycastHit hit;
-        ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit, default_raycast_mask,
-                                      tc.query));
+        ASSERT_TRUE(
+            physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit, default_raycast_mask, tc.query));
         EXPECT_EQ(hit.collider->object().name(), tc.expect)
             << "setting " << tc.setting << ", query " << int(tc.query);
     }
@@ -462,15 +482,24 @@ TEST_F(PhysicsTest, QueriesAgreeWithTestingEveryCollider) {
         Vec3 p{rng.range(-50.0f, 50.0f), rng.range(0.0f, 10.0f), rng.range(-50.0f, 50.0f)};
         Collider* c = nullptr;
         switch (i % 3) {
-            case 0: c = &box("B" + std::to_string(i), p, {rng.range(0.2f, 4.0f), rng.range(0.2f, 4.0f), rng.range(0.2f, 4.0f)}); break;
-            case 1: c = &sphere("S" + std::to_string(i), p, rng.range(0.2f, 2.0f)); break;
-            default: c = &capsule("C" + std::to_string(i), p, rng.range(0.2f, 1.0f), rng.range(0.5f, 4.0f), i % 3); break;
+            case 0:
+                c = &box("B" + std::to_string(i), p,
+                         {rng.range(0.2f, 4.0f), rng.range(0.2f, 4.0f), rng.range(0.2f, 4.0f)});
+                break;
+            case 1:
+                c = &sphere("S" + std::to_string(i), p, rng.range(0.2f, 2.0f));
+                break;
+            default:
+                c = &capsule("C" + std::to_string(i), p, rng.range(0.2f, 1.0f),
+                             rng.range(0.5f, 4.0f), i % 3);
+                break;
         }
         c->transform().set_rotation(rng.rotation());
         all.push_back(c);
     }
     // Some move, some go, some come back.
-    for (int i = 0; i < 600; i += 7) all[size_t(i)]->transform().translate({3, 0, -2}, Space::world);
+    for (int i = 0; i < 600; i += 7)
+        all[size_t(i)]->transform().translate({3, 0, -2}, Space::world);
     for (int i = 0; i < 600; i += 11) all[size_t(i)]->set_enabled(false);
     for (int i = 0; i < 600; i += 22) all[size_t(i)]->set_enabled(true);
     physics().sync_transforms();
@@ -706,6 +735,30 @@ TEST_F(ControllerTest, RegisteredForSceneData) {
     EXPECT_NEAR(cc.transform().position().y, 0.02f, 2e-3f);
 }
 
+// --- the console -------------------------------------------------------------
+
+TEST_F(ControllerTest, ConsoleCastsRaysAndMovesControllers) {
+    floor();
+    box("Crate", {0, 0.5f, 4});
+    box("Zone", {0, 0.5f, 2}, {1, 1, 1}, true);
+    controller({5, 1.05f, 4});
+    Console console(*world);
+    console.execute("raycast 0 0.5 -2 0 0 1");
+    EXPECT_EQ(console.output().back(),
+              "raycast: \"Crate\" (BoxCollider) at (0.000, 0.500, 3.500) distance 5.500 normal "
+              "(0.000, 0.000, -1.000)");
+    console.execute("expect-raycast 0 0.5 -2 0 0 1 100 Crate");
+    console.execute("expect-raycast 0 0.5 -2 0 0 1 5 none");
+    EXPECT_THROW(console.execute("expect-raycast 0 0.5 -2 0 0 1 100 none"), ExpectationFailed);
+    console.execute("rays-hit-triggers true");
+    console.execute("expect-raycast 0 0.5 -2 0 0 1 100 Zone");
+    EXPECT_THROW(console.execute("raycast 0 0 x 0 0 1"), DataError);
+    console.execute("controller-move Player -5 0 0");  // into the crate's side
+    EXPECT_EQ(console.output().back(),
+              "controller-move: \"Player\" now at (1.050, 1.050, 4.000), touched sides below, "
+              "grounded");
+}
+
 // --- bad input ---------------------------------------------------------------
 
 TEST_F(PhysicsTest, NegativeSizesAreLoggedOnceAndCountAsZero) {
@@ -722,8 +775,8 @@ TEST_F(PhysicsTest, NegativeSizesAreLoggedOnceAndCountAsZero) {
     EXPECT_EQ(logged_count("BoxCollider on \"BadBox\": negative size treated as 0"), 1u);
     EXPECT_EQ(logged_count("SphereCollider on \"BadSphere\": negative radius treated as 0"), 1u);
     EXPECT_EQ(logged_count("CapsuleCollider on \"BadCapsule\": negative height treated as 0"), 1u);
-    EXPECT_EQ(logged_count("CharacterController on \"BadController\": negative radius treated as 0"),
-              1u);
+    EXPECT_EQ(
+        logged_count("CharacterController on \"BadController\": negative radius treated as 0"), 1u);
     RaycastHit hit;
     // The box is a plate with no depth along x: met face on, missed edge on.
     ASSERT_TRUE(physics().raycast({-5, 0.1f, 5.1f}, {1, 0, 0}, 10.0f, hit));
@@ -740,6 +793,18 @@ TEST_F(PhysicsTest, NegativeSizesAreLoggedOnceAndCountAsZero) {
     s.radius = -1.0f;
     step(2);
     EXPECT_EQ(logged_count("SphereCollider on \"BadSphere\": negative radius treated as 0"), 2u);
+    // A pose gone bad (a division by zero in game code) upsets nothing else.
+    auto& lost = sphere("Lost", {0, 0, 0}, 1.0f, true);
+    lost.transform().set_position({std::nanf(""), 0, 0});
+    step(4);
+    EXPECT_EQ(logged_count("SphereCollider on \"Lost\": its pose is not a number"), 1u);
+    EXPECT_TRUE(physics().raycast({-5, 6, 5}, {1, 0, 0}, 10.0f, hit));
+    EXPECT_FALSE(physics().raycast({std::nanf(""), 0, 0}, {1, 0, 0}, 10.0f, hit));
+    component<CharacterController>("BadController").move({std::nanf(""), 0, 0});
+    lost.transform().set_position({0, 6, 5});  // found again: it is back
+    step(2);
+    EXPECT_TRUE(physics().raycast({-5, 6, 5}, {1, 0, 0}, 10.0f, hit, all_layers, TriggerHits::hit));
+    EXPECT_EQ(hit.collider, &lost);
     // Nothing else went wrong.
     EXPECT_FALSE(logged_fault());
     auto& cc = component<CharacterController>("BadController");
