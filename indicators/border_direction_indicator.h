@@ -8,12 +8,9 @@
 // Scene data: {"type": "BorderDirectionIndicator", "fields": {"_arrowOffset": 40,
 //   "_isScale": true, "_isHideWhenLooking": false, ...DirectionIndicator fields}}
 #include "engine/core/math/vec.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/ref.h"
 #include "indicators/direction_indicator.h"
-
-namespace engine {
-class Renderer;
-}
 
 namespace Vektra {
 

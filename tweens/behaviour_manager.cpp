@@ -148,9 +148,8 @@ void BehaviourManager::reset() {
 }
 
 // Each world starts without a manager.
-static const bool reset_per_world = engine::World::on_create([](engine::World&) {
-    BehaviourManager::reset();
-});
+static const bool reset_per_world =
+    engine::World::on_create([](engine::World&) { BehaviourManager::reset(); });
 
 // --- the manager's lifecycle ------------------------------------------------------
 

@@ -79,7 +79,7 @@ private:
     std::vector<UpdateCallback> items_;
     std::vector<std::vector<UpdateCallback>> retired_;  // buffers running dispatches read
     std::vector<std::vector<UpdateCallback>> spare_;    // recycled buffers
-    uint32_t generation_ = 0;                     // bumped when items_ gets a new buffer
+    uint32_t generation_ = 0;                           // bumped when items_ gets a new buffer
     int readers_ = 0;  // running dispatches reading the current buffer
     int depth_ = 0;    // running dispatches of this list
 };

@@ -34,13 +34,20 @@ engine::Color* ColorTarget::color() const {
     engine::Component* c = component_.get();
     if (!c) return nullptr;
     switch (kind_) {
-        case Kind::image: return &static_cast<engine::Image*>(c)->color;
-        case Kind::raw_image: return &static_cast<engine::RawImage*>(c)->color;
-        case Kind::label: return &static_cast<engine::Label*>(c)->color;
-        case Kind::sprite_renderer: return &static_cast<engine::SpriteRenderer*>(c)->color;
-        case Kind::canvas_renderer: return &static_cast<engine::CanvasRenderer*>(c)->color;
-        case Kind::renderer: return &static_cast<engine::Renderer*>(c)->material().color;
-        case Kind::none: break;
+        case Kind::image:
+            return &static_cast<engine::Image*>(c)->color;
+        case Kind::raw_image:
+            return &static_cast<engine::RawImage*>(c)->color;
+        case Kind::label:
+            return &static_cast<engine::Label*>(c)->color;
+        case Kind::sprite_renderer:
+            return &static_cast<engine::SpriteRenderer*>(c)->color;
+        case Kind::canvas_renderer:
+            return &static_cast<engine::CanvasRenderer*>(c)->color;
+        case Kind::renderer:
+            return &static_cast<engine::Renderer*>(c)->material().color;
+        case Kind::none:
+            break;
     }
     return nullptr;
 }

@@ -125,7 +125,9 @@ void ITween::PlayReserve(float normalizedPosition) {
     set_enabled(true);
 }
 
-void ITween::Evaluate(float normalizedPosition) { apply(normalizedPosition); }
+void ITween::Evaluate(float normalizedPosition) {
+    apply(normalizedPosition);
+}
 
 engine::SceneEvent& ITween::GetEvent(When when) {
     for (Event& e : events)
@@ -176,7 +178,8 @@ void engine::FieldCodec<Flen::ITween::Event>::read(Flen::ITween::Event& v, const
         if (it.key() != "when" && it.key() != "onEvent")
             ctx.fail("unknown key \"" + it.key() + "\" in a tween event (expected when, onEvent)");
     v = {};
-    if (auto it = j.find("when"); it != j.end()) FieldCodec<Flen::ITween::When>::read(v.when, *it, ctx);
+    if (auto it = j.find("when"); it != j.end())
+        FieldCodec<Flen::ITween::When>::read(v.when, *it, ctx);
     if (auto it = j.find("onEvent"); it != j.end())
         FieldCodec<SceneEvent>::read(v.onEvent, *it, ctx);
 }
@@ -207,7 +210,8 @@ ENGINE_REGISTER(Flen::ITween, "ITween") {
     t.operation("Toggle", &ITween::Toggle);
     t.operation("Evaluate", static_cast<void (ITween::*)(float)>(&ITween::Evaluate));
     t.operation("OnUpdate", &ITween::OnUpdate);
-    t.operation("NormalizedPosition", static_cast<void (ITween::*)(float)>(&ITween::NormalizedPosition));
+    t.operation("NormalizedPosition",
+                static_cast<void (ITween::*)(float)>(&ITween::NormalizedPosition));
     t.operation("Duration", static_cast<void (ITween::*)(float)>(&ITween::Duration));
     t.operation("Forward", static_cast<void (ITween::*)(bool)>(&ITween::Forward));
 }

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/animation_curve.h"
 #include "engine/data/scene_event.h"
 #include "engine/scene/behaviour.h"
 #include "tweens/behaviour_manager.h"
+#include "tweens/tween_curve.h"
 
 namespace Flen {
 
@@ -48,10 +48,10 @@ constexpr bool has_flag(TweenFlag flags, TweenFlag bit) {
 
 // The play state of a tween.
 struct TweenFactor {
-    float position = 0;      // normalized; within 0..1 between steps
-    bool forward = true;     // true moves towards 1
-    bool finish = false;     // set by a step that ends a non-repeating play
-    TweenWhen end{};         // LastPosition / FirstPosition the latest step ran past; 0: none
+    float position = 0;   // normalized; within 0..1 between steps
+    bool forward = true;  // true moves towards 1
+    bool finish = false;  // set by a step that ends a non-repeating play
+    TweenWhen end{};      // LastPosition / FirstPosition the latest step ran past; 0: none
 
     TweenFactor() = default;
     TweenFactor(float position_, bool forward_) : position(position_), forward(forward_) {}
@@ -61,7 +61,9 @@ struct TweenFactor {
         end = TweenWhen{};
     }
     // The position after moving `delta` in the direction of travel; stores nothing.
-    float UpdatePosition(float delta) const { return forward ? position + delta : position - delta; }
+    float UpdatePosition(float delta) const {
+        return forward ? position + delta : position - delta;
+    }
     // Stores _position, wrapped, reflected or clamped into 0..1 by `flags`:
     //   flags          p > 1                              p < 0
     //   none           1, finish                          0, finish
@@ -85,19 +87,20 @@ public:
 
     ITween();
 
-    // --- saved with the scene -----------------------------------------------
-    Flag flags = Flag::None;
-    BehaviourManager::Mode update = BehaviourManager::Mode::FixedStep;
-    engine::AnimationCurve _animation = default_curve();
-    float delay = 0;     // seconds on the mode's clock before the first movement
-    float duration = 1;  // seconds for one pass from 0 to 1
-    std::vector<Event> events;
-
-    // --- run time -------------------------------------------------------------
-    float time = 0;  // delay accumulator, 0 when enabled
-    TweenFactor factor{0, true};
-    float perDelta = 1;  // position change per second
-    Applier onEvaluate;  // the kind's applier, fetched once when created
+    // Saved with the scene: flags, update, _animation, delay, duration, events
+    // (registered in that order); the rest is run-time state. What a step reads
+    // is laid out last, next to the kind's own fields, so that a step touches as
+    // few cache lines as possible.
+    BehaviourManager::Mode update = BehaviourManager::Mode::FixedStep;  // which list drives it
+    float duration = 1;                       // seconds for one pass from 0 to 1
+    std::vector<Event> events;                // event entries, in the designer's order
+    TweenCurve _animation = default_curve();  // maps the position to the kind's factor
+    float time = 0;                           // run time: delay accumulator, 0 when enabled
+    float perDelta = 1;                       // run time: position change per second
+    TweenFactor factor{0, true};              // run time: the play state
+    float delay = 0;          // seconds on the mode's clock before the first movement
+    Flag flags = Flag::None;  // repeat mode
+    Applier onEvaluate;       // run time: the kind's applier, fetched once when created
 
     // The curve a new tween gets: the straight line value = time from 0 to 1.
     static engine::AnimationCurve default_curve();
@@ -166,8 +169,7 @@ private:
 
 ENGINE_ENUM_NAMES(Flen::TweenWhen, {"FirstLastPosition", 0}, {"LastPosition", 1},
                   {"FirstPosition", 2}, {"Enabled", 3}, {"Disabled", 4})
-ENGINE_ENUM_NAMES(Flen::TweenFlag, {"None", 0}, {"Loop", 1}, {"PingPong", 2},
-                  {"LoopPingPong", 3})
+ENGINE_ENUM_NAMES(Flen::TweenFlag, {"None", 0}, {"Loop", 1}, {"PingPong", 2}, {"LoopPingPong", 3})
 
 // An event entry in scene data: {"when": "Disabled", "onEvent": [calls...]}.
 template <>

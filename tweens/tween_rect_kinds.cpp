@@ -27,7 +27,8 @@ engine::Ref<engine::RectTransform> find_rect(const ITween& tween, const char* ki
 ITween::Applier TweenRTPosition::Evaluate() {
     engine::Ref<engine::RectTransform> rect = find_rect(*this, "TweenRTPosition");
     return [this, rect](float f) {
-        if (engine::RectTransform* r = rect.get()) r->set_anchored_position(lerp_unclamped(from, to, f));
+        if (engine::RectTransform* r = rect.get())
+            r->set_anchored_position(lerp_unclamped(from, to, f));
     };
 }
 

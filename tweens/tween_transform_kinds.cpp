@@ -13,7 +13,9 @@ engine::Vec3 lerp_unclamped(engine::Vec3 a, engine::Vec3 b, float f) {
 }
 
 // s / parent, per component; 0 where the parent's component is exactly 0.
-float divide_or_zero(float s, float parent) { return parent == 0.0f ? 0.0f : s / parent; }
+float divide_or_zero(float s, float parent) {
+    return parent == 0.0f ? 0.0f : s / parent;
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ ITween::Applier TweenRotation::Evaluate() {
         return [this, t](float f) {
             t->set_local_rotation(engine::Quat::euler(lerp_unclamped(from, to, f)));
         };
-    return [this, t](float f) { t->set_rotation(engine::Quat::euler(lerp_unclamped(from, to, f))); };
+    return
+        [this, t](float f) { t->set_rotation(engine::Quat::euler(lerp_unclamped(from, to, f))); };
 }
 
 ITween::Applier TweenScale::Evaluate() {

@@ -47,13 +47,18 @@ T& make_template(engine::World& world, Vektra::DirectionRegister& reg,
 void BM_LiveIndicatorsFrame(benchmark::State& state) {
     engine::screen() = {1280, 720};
     engine::World world;
-    engine::SceneObject& cam_object = world.create_object("Camera");
-    auto& camera = cam_object.add_component<engine::Camera>();
-    engine::SceneObject& player = world.create_object("Player");
-    engine::SceneObject& canvas = world.create_object("Canvas");
-    canvas.add_component<engine::Canvas>();
-    engine::SceneObject& reg_object = world.create_object("Register", &canvas.transform());
-    auto& reg = reg_object.add_component<Vektra::DirectionRegister>();
+    world.load_scene_text(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera"}]},
+        {"name": "Player", "tag": "Player"},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Register", "components": [
+                {"type": "RectTransform", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
+                                                     "size_delta": [0, 0]}},
+                {"type": "DirectionRegister", "fields": {"_playerCamera": "Camera",
+                                                         "_player": "Player"}}]}]}]})",
+                          "indicator bench");
+    engine::SceneObject& cam_object = *world.find("Camera");
+    auto& reg = *Vektra::DirectionRegister::Instance();
     reg.directionIndicators.resize(Vektra::direction_indicator_type_count);
 
     auto& border =
@@ -75,7 +80,6 @@ void BM_LiveIndicatorsFrame(benchmark::State& state) {
                                          std::sin(a) * (5.0f + float(i % 50))});
         reg.CreateDirectionIndicator(&target.transform(), kinds[i % 3]);
     }
-    (void)player;
 
     float yaw = 0;
     for (int i = 0; i < warm_up_frames; ++i) {
@@ -94,7 +98,6 @@ void BM_LiveIndicatorsFrame(benchmark::State& state) {
     state.counters["allocations_per_frame"] =
         benchmark::Counter(double(allocations.count()) / double(frames ? frames : 1));
     state.counters["indicators"] = indicators;
-    benchmark::DoNotOptimize(camera);
 }
 BENCHMARK(BM_LiveIndicatorsFrame)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/registry.h"
 #include "engine/scene/world.h"
 #include "indicator_fixture.h"
 #include "indicators/camera_shaker.h"
@@ -24,6 +25,29 @@ using Vektra::PointDirectionIndicator;
 // Targets behind the camera keep point markers hidden and still, so these
 // tests see only what the register and the lifecycle do.
 const Vec3 behind{0, 0, -10};
+
+// Records, at each show of the indicator on its object, whether the register
+// already holds that indicator for its target.
+class ShowProbe final : public engine::Behaviour {
+public:
+    void on_created() override {
+        auto* d = get_component<DirectionIndicator>();
+        d->ShowDirectionIndicator.subscribe([this, d](bool shown) {
+            if (!shown) return;
+            const auto* list = DirectionRegister::Instance()->indicators_of(d->TargetTransform());
+            held_at_show.push_back(list != nullptr);
+        });
+    }
+    std::vector<bool> held_at_show;
+};
+
+}  // namespace
+}  // namespace indicator_tests
+
+ENGINE_REGISTER(indicator_tests::ShowProbe, "ShowProbe") {}
+
+namespace indicator_tests {
+namespace {
 
 using RegisterTest = IndicatorTest;
 
@@ -79,6 +103,19 @@ TEST_F(RegisterTest, ReuseShowsTheExistingIndicatorAgain) {
     EXPECT_TRUE(d->shown());
     EXPECT_EQ(calls, (std::vector<bool>{false, true}));
     EXPECT_EQ(animation_of(*d).current_clip(), "ShowDiractionIndicator");
+}
+
+TEST_F(RegisterTest, FirstShowHappensBeforeThePairIsEntered) {
+    auto& templ = make_template<PointDirectionIndicator>(DirectionIndicatorType::Point);
+    templ.object().add_component<ShowProbe>();
+    engine::Transform& target = make_target("Tank", behind);
+    DirectionIndicator* d = create(target, DirectionIndicatorType::Point);
+    auto* probe = d->get_component<ShowProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->held_at_show, std::vector<bool>{false});
+    step();  // hidden: behind the camera
+    create(target, DirectionIndicatorType::Point);
+    EXPECT_EQ(probe->held_at_show, (std::vector<bool>{false, true}));
 }
 
 TEST_F(RegisterTest, TwoKindsForOneTargetAreKeptInCreationOrder) {
@@ -187,6 +224,7 @@ TEST_F(RegisterTest, DestroySequenceHidesWaitsTheHideClipThenLeavesTheMap) {
     d->DestroyIndicator();
     EXPECT_TRUE(d->sequence_running("DestroyProcess"));
     step();  // the zero delay ends: hidden
+    ASSERT_TRUE(ref);
     EXPECT_FALSE(d->shown());
     EXPECT_EQ(animation_of(*d).current_clip(), "HideDiractionIndicator");
     step_seconds(hide_length - 0.1);
@@ -223,6 +261,7 @@ TEST_F(RegisterTest, ShowIndicatorCancelsAPendingDestroy) {
     d->DestroyDirectionIndicator.subscribe([&] { ++destroy_calls; });
     d->DestroyIndicator();
     step();  // hidden, waiting for the hide clip
+    ASSERT_TRUE(ref);
     d->ShowIndicator();
     EXPECT_FALSE(d->sequence_running("DestroyProcess"));
     step_seconds(2.0);
@@ -238,6 +277,7 @@ TEST_F(RegisterTest, RequestForTheSameKindCancelsAPendingDestroy) {
     engine::Ref<DirectionIndicator> ref(d);
     d->DestroyIndicator();
     step();
+    ASSERT_TRUE(ref);
     EXPECT_EQ(create(target, DirectionIndicatorType::Point), d);
     step_seconds(2.0);
     EXPECT_TRUE(ref);
@@ -319,10 +359,10 @@ TEST_F(RegisterTest, DamageRequestedAgainRestartsShakeAndDelay) {
     EXPECT_TRUE(shaker->shaking());
     EXPECT_FLOAT_EQ(shaker->time_left(), 0.5f);
     step_seconds(0.9);  // past the first delay, short of the second
-    EXPECT_TRUE(ref);
+    ASSERT_TRUE(ref);
     EXPECT_TRUE(d->shown());
     step_seconds(0.2);  // the second delay is over: hiding
-    EXPECT_TRUE(ref);
+    ASSERT_TRUE(ref);
     EXPECT_FALSE(d->shown());
     step_seconds(hide_length + 0.05);
     EXPECT_FALSE(ref);

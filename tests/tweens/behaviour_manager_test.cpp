@@ -174,7 +174,8 @@ TEST_F(DispatcherTest, DuplicatesRunTwiceAndOneRemovalLeavesOne) {
 
 TEST_F(DispatcherTest, RemovalTakesTheLastEqualCallbackOnly) {
     Recorder a, b;
-    for (Callback c : {a.cb(), b.cb(), a.cb(), a.other_cb()}) BehaviourManager::AddEvent(Mode::Frame, c);
+    for (Callback c : {a.cb(), b.cb(), a.cb(), a.other_cb()})
+        BehaviourManager::AddEvent(Mode::Frame, c);
     BehaviourManager::RemoveEvent(Mode::Frame, a.cb());
     EXPECT_EQ(BehaviourManager::list(Mode::Frame).items(),
               (std::vector<Callback>{a.cb(), b.cb(), a.other_cb()}));

@@ -29,7 +29,8 @@ const char* const panel_scene = R"({"objects": [
       "update": "Frame", "from": 0, "to": 1, "delay": 0.25, "duration": 0.5,
       "_animation": [[0, 0, 0, 0], [1, 1, 2, 0]],
       "events": [{"when": "Disabled", "onEvent": [
-        {"target": "Panel/Button", "type": "TweenProbe", "operation": "mark", "arg": "faded in"}]}]}}],
+        {"target": "Panel/Button", "type": "TweenProbe", "operation": "mark",
+         "arg": "faded in"}]}]}}],
    "children": [
     {"name": "Button", "components": [
       {"type": "TweenProbe"},
@@ -37,9 +38,11 @@ const char* const panel_scene = R"({"objects": [
         "update": "UnscaledTime", "flags": "LoopPingPong", "from": [1, 1, 1], "to": [1.1, 1.1, 1],
         "duration": 0.2,
         "events": [{"when": "LastPosition", "onEvent": [
-          {"target": "Panel/Button", "type": "TweenProbe", "operation": "mark", "arg": "big"}]}]}}]}]},
+          {"target": "Panel/Button", "type": "TweenProbe", "operation": "mark",
+           "arg": "big"}]}]}}]}]},
   {"name": "Group", "components": [
-    {"type": "TweenGroup", "fields": {"playAutomatically": false, "tweens": ["Panel", "Panel/Button"]}}]}
+    {"type": "TweenGroup", "fields": {"playAutomatically": false,
+                                      "tweens": ["Panel", "Panel/Button"]}}]}
 ]})";
 
 class SceneData : public TweenTest {};

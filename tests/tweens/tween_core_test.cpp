@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,40 @@ TEST(TweenFactorTest, UpdatePositionStoresNothingAndResetClearsTheStep) {
     EXPECT_FALSE(f.forward);
 }
 
+// --- TweenCurve ---------------------------------------------------------------------
+
+TEST(TweenCurveTest, EvaluatesExactlyLikeTheEngineCurve) {
+    using engine::AnimationCurve;
+    using engine::Keyframe;
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<Keyframe>> curves = {
+        {},
+        {{0.5f, 0.7f, 0, 0}},
+        {{0, 0, 0, 1}, {1, 1, 1, 0}},
+        {{0, 0, 0, 0}, {1, 1, 0, 0}},
+        {{0, 0, 0, 0}, {0.6f, 1.2f, 0, 0}, {1, 1, 0, 0}},
+        {{0, 0, 0, inf}, {1, 1, 0, 0}},
+        {{0.2f, 1, 0, -2}, {0.2f, 0.5f, 0, 0}, {0.9f, 0, 3, 3}},
+        {{0, 0, 0, 0}, {0.25f, 1, 0, 0}, {0.5f, 0, 0, 0}, {0.75f, 1, 0, 0}, {1, 0, 0, 0}},
+    };
+    const float ts[] = {-1,   0,     0.1f, 0.2f, 0.25f, 0.5f,
+                        0.6f, 0.77f, 0.9f, 1,    2,     std::numeric_limits<float>::quiet_NaN()};
+    for (size_t c = 0; c < curves.size(); ++c) {
+        SCOPED_TRACE(c);
+        const AnimationCurve reference(curves[c]);
+        Flen::TweenCurve curve = reference;
+        EXPECT_EQ(curve.size(), reference.size());
+        for (float t : ts) {
+            SCOPED_TRACE(t);
+            const float want = reference.evaluate(t), got = curve.evaluate(t);
+            if (std::isnan(want))
+                EXPECT_TRUE(std::isnan(got));
+            else
+                EXPECT_EQ(got, want);
+        }
+    }
+}
+
 // --- stepping -----------------------------------------------------------------------
 
 class TweenCore : public TweenTest {
@@ -101,12 +137,12 @@ TEST_F(TweenCore, NewTweenRunsOneSecondOfFixedStepsAndDisablesItself) {
 }
 
 TEST_F(TweenCore, LastStepOfAOneShotShowsTheValueThenDisabledThenEndEvents) {
-    ITween& t = manual_timer({{"events", Json::array({entry("FirstPosition", "first"),
-                                                      entry("LastPosition", "last"),
-                                                      entry("Disabled", "disabled"),
-                                                      entry("FirstLastPosition", "either"),
-                                                      entry("Disabled", "second disabled"),
-                                                      entry("LastPosition", "last again")})}});
+    ITween& t = manual_timer(
+        {{"events",
+          Json::array({entry("FirstPosition", "first"), entry("LastPosition", "last"),
+                       entry("Disabled", "disabled"), entry("FirstLastPosition", "either"),
+                       entry("Disabled", "second disabled"),
+                       entry("LastPosition", "last again")})}});
     t.NormalizedPosition(0.9f);
     probe().log.clear();
     t.OnUpdate(0.3f);
@@ -117,10 +153,10 @@ TEST_F(TweenCore, LastStepOfAOneShotShowsTheValueThenDisabledThenEndEvents) {
 }
 
 TEST_F(TweenCore, LoopWrapsOncePerCrossingWithoutDisabling) {
-    ITween& t = manual_timer({{"flags", "Loop"},
-                              {"events", Json::array({entry("LastPosition", "last"),
-                                                      entry("FirstPosition", "first"),
-                                                      entry("Disabled", "disabled")})}});
+    ITween& t = manual_timer(
+        {{"flags", "Loop"},
+         {"events", Json::array({entry("LastPosition", "last"), entry("FirstPosition", "first"),
+                                 entry("Disabled", "disabled")})}});
     t.NormalizedPosition(0.9f);
     probe().log.clear();
     t.OnUpdate(0.35f);
@@ -134,10 +170,10 @@ TEST_F(TweenCore, LoopWrapsOncePerCrossingWithoutDisabling) {
 }
 
 TEST_F(TweenCore, PingPongAloneTurnsAtOneAndFinishesAtZero) {
-    ITween& t = manual_timer({{"flags", "PingPong"},
-                              {"events", Json::array({entry("LastPosition", "last"),
-                                                      entry("FirstPosition", "first"),
-                                                      entry("Disabled", "disabled")})}});
+    ITween& t = manual_timer(
+        {{"flags", "PingPong"},
+         {"events", Json::array({entry("LastPosition", "last"), entry("FirstPosition", "first"),
+                                 entry("Disabled", "disabled")})}});
     probe().log.clear();
     for (int i = 0; i < 5; ++i) t.OnUpdate(0.25f);  // 1.25: turns
     EXPECT_EQ(probe().log.back(), "last");
@@ -151,10 +187,10 @@ TEST_F(TweenCore, PingPongAloneTurnsAtOneAndFinishesAtZero) {
 }
 
 TEST_F(TweenCore, LoopAndPingPongTurnAtBothEndsForEver) {
-    ITween& t = manual_timer({{"flags", 3},
-                              {"events", Json::array({entry("LastPosition", "top"),
-                                                      entry("FirstPosition", "bottom"),
-                                                      entry("FirstLastPosition", "end")})}});
+    ITween& t = manual_timer(
+        {{"flags", 3},
+         {"events", Json::array({entry("LastPosition", "top"), entry("FirstPosition", "bottom"),
+                                 entry("FirstLastPosition", "end")})}});
     std::vector<std::string> marks;
     for (int i = 0; i < 38; ++i) {
         probe().log.clear();
@@ -200,10 +236,10 @@ TEST_F(TweenCore, ZeroStepDoesNothing) {
 }
 
 TEST_F(TweenCore, OnlyTheFirstEnabledAndDisabledEntriesFire) {
-    ITween& t = manual_timer({{"events", Json::array({entry("Disabled", "disabled 1"),
-                                                      entry("Enabled", "enabled 1"),
-                                                      entry("Enabled", "enabled 2"),
-                                                      entry("Disabled", "disabled 2")})}});
+    ITween& t = manual_timer(
+        {{"events",
+          Json::array({entry("Disabled", "disabled 1"), entry("Enabled", "enabled 1"),
+                       entry("Enabled", "enabled 2"), entry("Disabled", "disabled 2")})}});
     EXPECT_EQ(probe().log, (Strings{"v=0", "enabled 1"}));
     probe().log.clear();
     t.set_enabled(false);
@@ -265,8 +301,8 @@ TEST_F(TweenCore, NegativeDurationMovesAgainstTheDirection) {
 }
 
 TEST_F(TweenCore, PlayAfterFinishing) {
-    ITween& t = manual_timer({{"events", Json::array({entry("LastPosition", "last"),
-                                                      entry("Enabled", "enabled")})}});
+    ITween& t = manual_timer(
+        {{"events", Json::array({entry("LastPosition", "last"), entry("Enabled", "enabled")})}});
     t.OnUpdate(2);
     ASSERT_FALSE(t.enabled());
     probe().log.clear();
@@ -299,8 +335,8 @@ TEST_F(TweenCore, PlayOnAnEnabledTweenOnlyChangesThePlayState) {
 }
 
 TEST_F(TweenCore, EvaluateShowsACurveValueWithoutChangingThePlayState) {
-    ITween& t = manual_timer({{"_animation", Json::array({Json::array({0, 0, 0, 0}),
-                                                          Json::array({1, 2, 0, 0})})}});
+    ITween& t = manual_timer(
+        {{"_animation", Json::array({Json::array({0, 0, 0, 0}), Json::array({1, 2, 0, 0})})}});
     t.OnUpdate(0.25f);
     probe().log.clear();
     t.Evaluate(1.0f);
@@ -331,14 +367,14 @@ TEST_F(TweenCore, GetEventAppendsAnEntryOnceAndListenersHearIt) {
 }
 
 TEST_F(TweenCore, TimeScaleZeroFreezesFrameTweensButNotUnscaledOnes) {
-    load(Json::array({tween_object("TweenTimer", {{"update", "Frame"}}),
-                      {{"name", "U"},
-                       {"components",
-                        Json::array({{{"type", "TweenProbe"}},
-                                     {{"type", "TweenTimer"},
-                                      {"fields",
-                                       {{"update", "UnscaledTime"},
-                                        {"onUpdated", Json::array({value_call("U")})}}}}})}}}));
+    load(Json::array(
+        {tween_object("TweenTimer", {{"update", "Frame"}}),
+         {{"name", "U"},
+          {"components", Json::array({{{"type", "TweenProbe"}},
+                                      {{"type", "TweenTimer"},
+                                       {"fields",
+                                        {{"update", "UnscaledTime"},
+                                         {"onUpdated", Json::array({value_call("U")})}}}}})}}}));
     world->time.time_scale = 0;
     step(30);
     EXPECT_EQ(tween("T").NormalizedPosition(), 0.0f);
@@ -375,9 +411,10 @@ TEST_F(TweenCore, BadUpdateModeIsRefused) {
         load_one("TweenTimer", {{"update", 9}});
         ADD_FAILURE() << "the load should fail";
     } catch (const engine::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("expected one of: Manual, Frame, LateFrame, FixedStep, "
-                                             "UnscaledTime, EndOfFrame, BeginRender"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("expected one of: Manual, Frame, LateFrame, FixedStep, "
+                                       "UnscaledTime, EndOfFrame, BeginRender"),
+            std::string::npos)
             << e.what();
     }
     // Set from code: a fault line when enabling; nothing is registered.
@@ -398,14 +435,16 @@ protected:
     void SetUp() override {
         Json members = Json::array();
         for (const char* name : {"A", "B", "C"})
-            members.push_back({{"name", name},
-                               {"components", Json::array({{{"type", "TweenTimer"},
-                                                            {"enabled", false},
-                                                            {"fields", {{"update", "Manual"}}}}})}});
-        members.push_back({{"name", "G"},
-                           {"components", Json::array({{{"type", "TweenGroup"},
-                                                        {"enabled", false},
-                                                        {"fields", {{"tweens", {"A", nullptr, "B", "C"}}}}}})}});
+            members.push_back(
+                {{"name", name},
+                 {"components", Json::array({{{"type", "TweenTimer"},
+                                              {"enabled", false},
+                                              {"fields", {{"update", "Manual"}}}}})}});
+        members.push_back(
+            {{"name", "G"},
+             {"components", Json::array({{{"type", "TweenGroup"},
+                                          {"enabled", false},
+                                          {"fields", {{"tweens", {"A", nullptr, "B", "C"}}}}}})}});
         load(members);
     }
     Flen::TweenGroup& group() { return component<Flen::TweenGroup>("G"); }

@@ -40,7 +40,8 @@ float alpha_of(engine::SceneObject& o, const std::string& type) {
     if (type == "Label") return o.get_component<engine::Label>()->color.a;
     if (type == "SpriteRenderer") return o.get_component<engine::SpriteRenderer>()->color.a;
     if (type == "CanvasRenderer") return o.get_component<engine::CanvasRenderer>()->color.a;
-    if (type == "MeshRenderer") return o.get_component<engine::MeshRenderer>()->drawn_material().color.a;
+    if (type == "MeshRenderer")
+        return o.get_component<engine::MeshRenderer>()->drawn_material().color.a;
     ADD_FAILURE() << type;
     return -1;
 }
@@ -50,7 +51,8 @@ Color color_of(engine::SceneObject& o, const std::string& type) {
     if (type == "Label") return o.get_component<engine::Label>()->color;
     if (type == "SpriteRenderer") return o.get_component<engine::SpriteRenderer>()->color;
     if (type == "CanvasRenderer") return o.get_component<engine::CanvasRenderer>()->color;
-    if (type == "MeshRenderer") return o.get_component<engine::MeshRenderer>()->drawn_material().color;
+    if (type == "MeshRenderer")
+        return o.get_component<engine::MeshRenderer>()->drawn_material().color;
     ADD_FAILURE() << type;
     return {};
 }
@@ -91,7 +93,8 @@ TEST_F(TweenKinds, AlphaTakesTheFirstTargetByPrecedence) {
 }
 
 TEST_F(TweenKinds, AlphaOnARendererWritesItsOwnMaterialInstance) {
-    load_one("TweenAlpha", {{"update", "Manual"}, {"to", 1}}, Json::array({with_color("MeshRenderer")}));
+    load_one("TweenAlpha", {{"update", "Manual"}, {"to", 1}},
+             Json::array({with_color("MeshRenderer")}));
     auto& mesh = component<engine::MeshRenderer>("T");
     EXPECT_TRUE(mesh.has_material_instance());  // made when the target was resolved
     tween().Evaluate(0.25f);
@@ -144,9 +147,10 @@ TEST_F(TweenKinds, ColorTakesTheFirstTargetWithoutTheCanvasGroup) {
 }
 
 TEST_F(TweenKinds, ColorWithoutApplyAlphaKeepsTheTargetsAlpha) {
-    load_one("TweenColor",
-             {{"update", "Manual"}, {"applyAlpha", false}, {"from", {1, 0, 0, 0}}, {"to", {0, 1, 0, 0}}},
-             Json::array({with_color("Image")}));
+    load_one(
+        "TweenColor",
+        {{"update", "Manual"}, {"applyAlpha", false}, {"from", {1, 0, 0, 0}}, {"to", {0, 1, 0, 0}}},
+        Json::array({with_color("Image")}));
     auto& image = component<engine::Image>("T");
     tween().Evaluate(0.5f);
     EXPECT_TRUE(approx(image.color, Color{0.5f, 0.5f, 0, 0.9f}));
@@ -223,7 +227,8 @@ TEST_F(TweenKinds, PositionBySpace) {
 }
 
 TEST_F(TweenKinds, OffsetFollowsAMovingParent) {
-    Json t = tween_object("TweenPosition", {{"update", "Manual"}, {"space", "Offset"}, {"to", {0, 5, 0}}});
+    Json t = tween_object("TweenPosition",
+                          {{"update", "Manual"}, {"space", "Offset"}, {"to", {0, 5, 0}}});
     load(Json::array({{{"name", "P"}, {"children", Json::array({t})}}}));
     ITween& tw = tween("P/T");
     object("P").transform().set_position({3, 0, 0});
@@ -246,12 +251,12 @@ TEST_F(TweenKinds, ScaleBySpaceNeverDividesByZero) {
     };
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Json t = tween_object("TweenScale", {{"update", "Manual"},
-                                             {"space", c.space},
-                                             {"from", {1, 1, 1}},
-                                             {"to", {1, 1, 1}}});
+        Json t = tween_object(
+            "TweenScale",
+            {{"update", "Manual"}, {"space", c.space}, {"from", {1, 1, 1}}, {"to", {1, 1, 1}}});
         const Vec3 s = c.parent_scale;
-        load(Json::array({{{"name", "P"}, {"scale", {s.x, s.y, s.z}}, {"children", Json::array({t})}}}));
+        load(Json::array(
+            {{{"name", "P"}, {"scale", {s.x, s.y, s.z}}, {"children", Json::array({t})}}}));
         ITween& tw = tween("P/T");
         tw.Evaluate(0.5f);
         const Vec3 got = tw.transform().local_scale();
@@ -261,7 +266,8 @@ TEST_F(TweenKinds, ScaleBySpaceNeverDividesByZero) {
 }
 
 TEST_F(TweenKinds, WorldScaleWithoutAParentIsTheValue) {
-    load_one("TweenScale", {{"update", "Manual"}, {"space", "World"}, {"from", {0, 0, 0}}, {"to", {2, 4, 6}}});
+    load_one("TweenScale",
+             {{"update", "Manual"}, {"space", "World"}, {"from", {0, 0, 0}}, {"to", {2, 4, 6}}});
     tween().Evaluate(0.5f);
     EXPECT_TRUE(approx(tween().transform().local_scale(), Vec3{1, 2, 3}));
 }
@@ -285,7 +291,8 @@ TEST_F(TweenKinds, RotationFollowsTheEulerPath) {
 }
 
 TEST_F(TweenKinds, WorldRotationUnderATurnedParent) {
-    Json t = tween_object("TweenRotation", {{"update", "Manual"}, {"space", "World"}, {"to", {0, 90, 0}}});
+    Json t = tween_object("TweenRotation",
+                          {{"update", "Manual"}, {"space", "World"}, {"to", {0, 90, 0}}});
     load(Json::array({{{"name", "P"}, {"rotation", {0, 45, 0}}, {"children", Json::array({t})}}}));
     ITween& tw = tween("P/T");
     tw.Evaluate(1.0f);
@@ -294,22 +301,20 @@ TEST_F(TweenKinds, WorldRotationUnderATurnedParent) {
 }
 
 TEST_F(TweenKinds, RectTransformPositionAndSize) {
-    load(Json::array({{{"name", "Canvas"},
-                       {"components", Json::array({{{"type", "RectTransform"}}})},
-                       {"children", Json::array({{{"name", "Panel"},
-                                                  {"components", Json::array({
-                                                                     {{"type", "RectTransform"}},
-                                                                     {{"type", "TweenRTPosition"},
-                                                                      {"fields",
-                                                                       {{"update", "Manual"},
-                                                                        {"from", {0, -100}},
-                                                                        {"to", {0, 100}}}}},
-                                                                     {{"type", "TweenRTSize"},
-                                                                      {"fields",
-                                                                       {{"update", "Manual"},
-                                                                        {"from", {10, 20}},
-                                                                        {"to", {30, 60}}}}},
-                                                                 })}}})}}}));
+    load(Json::array(
+        {{{"name", "Canvas"},
+          {"components", Json::array({{{"type", "RectTransform"}}})},
+          {"children",
+           Json::array(
+               {{{"name", "Panel"},
+                 {"components",
+                  Json::array({
+                      {{"type", "RectTransform"}},
+                      {{"type", "TweenRTPosition"},
+                       {"fields", {{"update", "Manual"}, {"from", {0, -100}}, {"to", {0, 100}}}}},
+                      {{"type", "TweenRTSize"},
+                       {"fields", {{"update", "Manual"}, {"from", {10, 20}}, {"to", {30, 60}}}}},
+                  })}}})}}}));
     engine::SceneObject& panel = object("Canvas/Panel");
     auto& rect = *panel.get_component<engine::RectTransform>();
     panel.get_component<Flen::TweenRTPosition>()->Evaluate(0.75f);

@@ -42,7 +42,8 @@ inline Json mark(const std::string& label, const std::string& target = "T") {
 }
 // A call of TweenProbe.value with the event's float.
 inline Json value_call(const std::string& target = "T") {
-    return Json{{"target", target}, {"type", "TweenProbe"}, {"operation", "value"}, {"dynamic", true}};
+    return Json{
+        {"target", target}, {"type", "TweenProbe"}, {"operation", "value"}, {"dynamic", true}};
 }
 // An event entry that marks `label` on the probe.
 inline Json entry(const std::string& when, const std::string& label) {
@@ -51,8 +52,8 @@ inline Json entry(const std::string& when, const std::string& label) {
 
 // An object "T" with a probe and a tween of `kind` with these fields. A
 // TweenTimer reports its values to the probe.
-inline Json tween_object(const std::string& kind, Json fields, Json extra_components = Json::array(),
-                         bool active = true) {
+inline Json tween_object(const std::string& kind, Json fields,
+                         Json extra_components = Json::array(), bool active = true) {
     if (kind == "TweenTimer" && !fields.contains("onUpdated"))
         fields["onUpdated"] = Json::array({value_call()});
     Json components = Json::array({Json{{"type", "TweenProbe"}}});
