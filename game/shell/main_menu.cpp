@@ -120,6 +120,10 @@ void Main_Menu::playMapMode(int mode) {
     }
     play_interface_sound("Button11");
     ads::show_interstitial();
+    enter_map_mode(mode);
+}
+
+void enter_map_mode(int mode) {
     set_map_mode(mode);
     // Level `mode` is played on map `mode`: the gameplay scene brings the
     // stored level's map into play after the mode's own choice.

@@ -46,6 +46,8 @@ private:
     void show_team_menu();
 };
 
+// Enters map mode 1..4 and loads the gameplay scene behind the loading screen.
+void enter_map_mode(int mode);
 // Sets exactly one map-mode flag (1..4), or clears them all (0).
 void set_map_mode(int mode);
 // The mode whose flag is 1 first in the order dust1, dust2, kvitaly, kvoffice; 0 when none.
