@@ -43,6 +43,11 @@ void DirectionRegister::on_created() {
     o.set_name("DirectionRegister");
     DirectionRegister* live = Instance();
     if (live && live != this) {
+        // The live register survived a scene load: the camera and player it
+        // knew went with the old scene. It takes this scene's, so indicators
+        // asked for from now on work, and this register goes as before.
+        if (_playerCamera) live->_playerCamera = _playerCamera;
+        if (_player) live->_player = _player;
         o.destroy();
         return;
     }

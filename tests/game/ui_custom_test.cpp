@@ -1,5 +1,7 @@
 #include "game/ui/ui_custom.h"
 
+#include <functional>
+
 #include "engine/render/application.h"
 #include "engine/ui/label.h"
 #include "game_fixture.h"
@@ -46,15 +48,15 @@ TEST_F(UICustomTest, ALevelWithoutAnObjectLeavesEveryLevelAndMapAsPlaced) {
 TEST_F(UICustomTest, PanelsAndTimeScale) {
     start(1);
     struct Case {
-        void (UI_Custom::*op)();
+        std::function<void(UI_Custom&)> op;
         const char* shown;
         float time_scale;
         const char* banner_call;
     };
     const Case cases[] = {
-        {&UI_Custom::pauseGameplay, "Canvas/Pause", 0.0f, "show_banner 1 1"},
-        {&UI_Custom::show_levelFailed, "Canvas/LevelFailed", 0.0f, "show_banner 1 1"},
-        {&UI_Custom::show_levelComplete, "Canvas/LevelComplete", 1.0f, "hide_banner"},
+        {[](UI_Custom& u) { u.pauseGameplay(); }, "Canvas/Pause", 0.0f, "show_banner 1 1"},
+        {[](UI_Custom& u) { u.show_levelFailed(); }, "Canvas/LevelFailed", 0.0f, "show_banner 1 1"},
+        {[](UI_Custom& u) { u.show_levelComplete(); }, "Canvas/LevelComplete", 1.0f, "hide_banner"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -63,7 +65,7 @@ TEST_F(UICustomTest, PanelsAndTimeScale) {
         object("Canvas/GP_Buttons").set_active(true);
         object("Canvas/UIconvas").set_active(true);
         platform::ads::Advertising::instance().clear_calls();
-        (ui->*c.op)();
+        c.op(*ui);
         EXPECT_TRUE(active(c.shown));
         EXPECT_FALSE(active("Canvas/GP_Buttons"));
         EXPECT_FALSE(active("Canvas/UIconvas"));

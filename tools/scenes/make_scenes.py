@@ -178,6 +178,65 @@ def scene(objects):
     return {"objects": objects}
 
 
+# --- interface motion (tweens) -------------------------------------------------
+#
+# The interface animates on the unscaled clock: the pause dialog and the failed
+# panel open with the time scale at 0, and the menu may follow a paused level.
+
+UI_CLOCK = "UnscaledTime"
+EASE_OUT = [[0, 0, 0, 2], [1, 1, 0, 0]]     # fast start, gentle stop, no overshoot
+EASE_IN_OUT = [[0, 0, 0, 0], [1, 1, 0, 0]]  # smooth both ways (for ping-pong)
+
+
+def tween(type_name, start, end, duration, enabled=True, flags=None, curve=None,
+          update=UI_CLOCK, events=None, **fields):
+    """A tween component; `start` and `end` are its from/to values."""
+    c = {"type": type_name}
+    if not enabled:
+        c["enabled"] = False
+    f = {}
+    if flags:
+        f["flags"] = flags
+    f["update"] = update
+    if curve:
+        f["_animation"] = curve
+    f["duration"] = num(duration)
+    if events:
+        f["events"] = events
+    f.update(fields)
+    f["from"] = start
+    f["to"] = end
+    c["fields"] = f
+    return c
+
+
+def appear(path, duration=0.3, slide=None):
+    """Makes the panel at `path` fade in (and slide in from `slide`) each time it is activated.
+
+    The tweens are off in the file and the TweenGroup restarts them from the start
+    whenever the panel comes on; the fade's Enabled event starts the slide. The
+    canvas group ends at alpha 1 and keeps blocking raycasts and taking input, so
+    the panel's buttons work from the first frame.
+    """
+    events = None
+    if slide:
+        events = [{"when": "Enabled",
+                   "onEvent": [call(path, "TweenRTPosition", "PlayForward", 0)]}]
+    comps = [comp("CanvasGroup"),
+             tween("TweenAlpha", 0, 1, duration, enabled=False, curve=EASE_OUT, events=events)]
+    if slide:
+        comps.append(tween("TweenRTPosition", vec(*slide), [0, 0], duration, enabled=False,
+                           curve=EASE_OUT))
+    comps.append(comp("TweenGroup", playAutomatically=True, tweens=[path]))
+    return comps
+
+
+def pulse(amount=1.08, period=0.6):
+    """A button that breathes: its scale goes 1 -> amount -> 1 for as long as it is shown."""
+    return [tween("TweenScale", [1, 1, 1], vec(amount, amount, 1), period / 2,
+                  flags="LoopPingPong", curve=EASE_IN_OUT)]
+
+
 # --- the maps, levels and modes of the gameplay scene -------------------------
 
 MAPS = ["dust1map", "dust2map", "kvitalymap", "kvofficemap"]
@@ -282,8 +341,33 @@ MAP_BUILDERS = {"dust1map": dust1map, "dust2map": dust2map, "kvitalymap": kvital
                 "kvofficemap": kvofficemap}
 
 
-def soldier(name, prefab, x, z, facing):
-    return obj(name, prefab=prefab, position=(x, 0, z), rotation=(0, facing, 0))
+def soldier(name, prefab, x, z, facing, components=None):
+    return obj(name, prefab=prefab, position=(x, 0, z), rotation=(0, facing, 0),
+               components=components)
+
+
+# The direction indicator templates, in the order of their kinds (the kind's value
+# is its template's index in the register).
+INDICATOR_KINDS = ["Target", "Damage", "Waypoint", "HideWaypoint", "Target2D", "Damage2D",
+                   "Point"]
+
+
+def indicator_layer():
+    """The register that makes the on-screen direction indicators, on an interface layer.
+
+    The register keeps its root across scene loads, so it has a canvas of its own:
+    under the game's "Canvas" it would carry the whole interface into the next scene.
+    The layer draws under the game's canvas, so the panels cover the indicators.
+    """
+    register = obj("DirectionRegister", components=[
+        full_rect(), comp("CanvasRenderer"),
+        comp("DirectionRegister", _playerCamera="Player/PlayerCamera", _player="Player",
+             directionIndicators=[{"prefab": "DirectionIndicator_" + kind}
+                                  for kind in INDICATOR_KINDS]),
+    ])
+    return obj("IndicatorCanvas", components=[comp("Canvas", sort_order=-1),
+                                              comp("RectTransform")],
+               children=[register])
 
 
 def spread(count, lo, hi):
@@ -316,17 +400,20 @@ def level(n):
     pack_paths = []
     for j, x in enumerate(spread(packs, -width, width)):
         depth = (reach - 6) + 3 * (j % 2)
+        # Each enemy shows the player where the fire comes from when its pack comes on.
+        fire = [comp("demageindicator")]
         enemies = [soldier("Enemy%d" % (2 * j + 1), ENEMIES[(j + n) % 3], x - 1.5, side * depth,
-                           enemy_facing),
+                           enemy_facing, fire),
                    soldier("Enemy%d" % (2 * j + 2), ENEMIES[(j + n + 1) % 3], x + 1.5,
-                           side * (depth + 2), enemy_facing)]
+                           side * (depth + 2), enemy_facing, fire)]
         children.append(obj("Pack%d" % j, active=(j == 0), children=enemies))
         pack_paths.append("%s/Pack%d" % (path, j))
     if n <= 8:
         marker = obj("ObjectiveMarker", active=False,
                      position=((-12 if n % 2 else 12), 0, side * (reach - 1)),
                      components=[mesh("Cylinder", (1, 0.85, 0.2, 1)),
-                                 comp("SphereCollider", radius=1.5, is_trigger=True)])
+                                 comp("SphereCollider", radius=1.5, is_trigger=True),
+                                 comp("pointindicator")])
         children.append(obj("Objective%d" % n, children=[marker]))
     else:
         yard = obj("Yard", children=[
@@ -421,7 +508,8 @@ def splash():
 
     def level_menu(name, heading, first):
         xs = spread(4, -450, 450)
-        return group(name, active=False, children=[
+        return group(name, active=False, extra=appear("Canvas/" + name, 0.35, slide=(240, 0)),
+                     children=[
             text("Title", heading, anchor=(0.5, 1), pos=(0, -90), size=(900, 80), font=48),
             text("Hint", "Choose a mission", anchor=(0.5, 1), pos=(0, -160), size=(900, 40),
                  font=24, color=(0.75, 0.8, 0.9, 1)),
@@ -431,7 +519,8 @@ def splash():
                            [call(menu, "Main_Menu", "playMapMode", k + 1)], pos=(x, -40),
                            size=(240, 70), color=(0.55, 0.35, 0.15, 1))
                     for k, x in enumerate(spread(4, -390, 390))]
-    teammenu = group("teammenu", active=False, children=[
+    teammenu = group("teammenu", active=False,
+                     extra=appear("Canvas/teammenu", 0.35, slide=(0, -40)), children=[
         text("Title", "Choose your force", anchor=(0.5, 1), pos=(0, -90), size=(900, 80),
              font=48),
         button("CTForces", "CT Forces", [call(menu, "Main_Menu", "ctforces")], pos=(-220, 60),
@@ -554,8 +643,13 @@ def gameplay():
         counter("Enemies", "Enemies", "eneTxt", -100),
         counter("Killed", "Killed", "killedTxt", 100),
         obj("reloadingbox", active=False,
-            components=[rect(pos=(0, -140), size=(260, 56)), image((0, 0, 0, 0.6), False)],
-            children=[caption("Reloading...", 28)]),
+            components=[rect(pos=(0, -140), size=(260, 56)), image((0, 0, 0, 0.6), False)] +
+            appear("Canvas/UIconvas/reloadingbox", 0.2),
+            children=[caption("Reloading...", 28),
+                      obj("Spinner", components=[
+                          rect((0, 0.5), (30, 0), (26, 26)), image((1, 0.7, 0.2, 1), False),
+                          tween("TweenRotation", [0, 0, 0], [0, 0, -360], 0.8, flags="Loop",
+                                update="Frame")])]),
     ])
 
     def touch_button(name, kind, pos, size):
@@ -587,13 +681,17 @@ def gameplay():
         return obj("Window", components=[rect(size=(620, height)),
                                          image((0.12, 0.15, 0.2, 0.95), False)])
 
-    pause = panel("PauseDailoug", backdrop, active=False, children=[
+    pause = panel("PauseDailoug", backdrop, active=False,
+                  extra=appear("Canvas/PauseDailoug", 0.25), children=[
         window(380),
         text("Title", "Paused", pos=(0, 120), size=(500, 70), font=48),
-        button("Resume", "Resume", ui_call("resume"), pos=(0, 10), size=(320, 80)),
+        button("Resume", "Resume", ui_call("resume"), pos=(0, 10), size=(320, 80),
+               extra=pulse(1.05)),
         button("Home", "Home", ui_call("home"), pos=(0, -100), size=(320, 80), color=BUTTON_DARK),
     ])
-    complete = panel("LevelComplete", backdrop, active=False, extra=[comp("bannertop3")],
+    complete = panel("LevelComplete", backdrop, active=False,
+                     extra=[comp("bannertop3")] +
+                     appear("Canvas/LevelComplete", 0.35, slide=(0, -60)),
                      children=[
         window(380),
         text("Title", "Mission Complete", pos=(0, 110), size=(560, 80), font=48,
@@ -602,15 +700,17 @@ def gameplay():
                color=BUTTON_DARK),
         button("Restart", "Restart", ui_call("restart"), pos=(0, -90), size=(180, 80)),
         button("Next", "Next", ui_call("next"), pos=(200, -90), size=(180, 80),
-               color=(0.2, 0.6, 0.3, 1)),
+               color=(0.2, 0.6, 0.3, 1), extra=pulse()),
     ])
-    failed = panel("LevelFailed", backdrop, active=False, children=[
+    failed = panel("LevelFailed", backdrop, active=False,
+                   extra=appear("Canvas/LevelFailed", 0.35, slide=(0, -60)), children=[
         window(380),
         text("Title", "Mission Failed", pos=(0, 110), size=(560, 80), font=48,
              color=(1, 0.45, 0.4, 1)),
         button("Home", "Home", ui_call("home"), pos=(-130, -90), size=(220, 80),
                color=BUTTON_DARK),
-        button("Restart", "Restart", ui_call("restart"), pos=(130, -90), size=(220, 80)),
+        button("Restart", "Restart", ui_call("restart"), pos=(130, -90), size=(220, 80),
+               extra=pulse()),
     ])
 
     maps = []
@@ -638,6 +738,7 @@ def gameplay():
         obj("Levels", children=levels),
         obj("Modes", children=[mode(k) for k in range(4)]),
         canvas([uiconvas, gp_buttons, pause, complete, failed]),
+        indicator_layer(),
     ])
 
 
