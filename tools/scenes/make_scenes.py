@@ -14,6 +14,8 @@ import json
 import os
 import sys
 
+import objectives
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
@@ -748,7 +750,7 @@ def outputs():
         "scenes/LoadScreen.json": loading_screen(False),
         "scenes/LoadScreenPressToContinue.json": loading_screen(True),
         "scenes/BigScene.json": big_scene(),
-        "scenes/GamePlay.json": gameplay(),
+        "scenes/GamePlay.json": objectives.apply(gameplay()),
     }
     for name, prefab in PREFABS.items():
         files["prefabs/%s.json" % name] = prefab
