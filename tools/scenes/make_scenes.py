@@ -395,8 +395,9 @@ def level(n):
     player_facing = 0 if side > 0 else 180
     enemy_facing = 180 - player_facing
     children = [obj("PlayerSpawn", position=(0, 0, -side * reach), rotation=(0, player_facing, 0))]
-    friends = [soldier("Friend%d" % (k + 1), FRIENDS[k % 3], x, -side * (reach - 2), player_facing)
-               for k, x in enumerate(spread(4, -4.5, 4.5))]
+    # The squad stands beside the player, two to each side, not in front of the camera.
+    friends = [soldier("Friend%d" % (k + 1), FRIENDS[k % 3], x, -side * (reach - 1), player_facing)
+               for k, x in enumerate((-7.5, -4.5, 4.5, 7.5))]
     children.append(obj("Friends", children=friends))
     width = 18 if n != 9 else 6
     pack_paths = []
@@ -628,7 +629,7 @@ def gameplay():
         return [call(ui, "UI_Custom", op)]
 
     def counter(name, caption_text, field, x):
-        return obj(name, components=[rect((0.5, 1), (x, -40), (170, 56)),
+        return obj(name, components=[rect((0.5, 1), (x, -90), (170, 56)),
                                      image((0, 0, 0, 0.45), False)],
                    children=[text("Caption", caption_text, anchor=(0, 0.5), pos=(50, 0),
                                   size=(90, 40), font=20, color=(0.8, 0.85, 0.9, 1)),
@@ -636,7 +637,7 @@ def gameplay():
                                   font=30)])
 
     uiconvas = group("UIconvas", extra=[comp("bannertop")], children=[
-        obj("Coins", components=[rect((0, 1), (130, -40), (200, 56)),
+        obj("Coins", components=[rect((0, 1), (130, -90), (200, 56)),
                                  image((0, 0, 0, 0.45), False)],
             children=[obj("Icon", components=[rect((0, 0.5), (32, 0), (36, 36)),
                                               image((1, 0.8, 0.2, 1), False)]),
@@ -673,7 +674,7 @@ def gameplay():
         touch_button("Reload", "reload", (-350, 110), 100),
         touch_button("Jump", "jump", (-110, 400), 100),
         touch_button("Crouch", "crouch", (-290, 330), 100),
-        button("Pause", "II", ui_call("pauseGameplay"), anchor=(1, 1), pos=(-70, -60),
+        button("Pause", "II", ui_call("pauseGameplay"), anchor=(1, 1), pos=(-70, -110),
                size=(90, 90), color=BUTTON_DARK, font=36),
     ])
 

@@ -171,7 +171,7 @@ def apply(scene):
     # The winner view, then the kill count and the coin line.
     lc = find(objs, "Canvas/LevelComplete")
     lc["children"] += [
-        ui("WinnerView", [0.5, 0.5], [0, 0], [600, 120], [label("MISSION COMPLETE", 56, [1, 0.85, 0.3, 1])]),
+        ui("WinnerView", [0.5, 0.5], [0, 0], [600, 120], [label("Objective done", 44, [1, 0.85, 0.3, 1])]),
         ui("Summary", [0.5, 0.5], [0, -20], [400, 120], [], active=False, children=[
             ui("Kills", [0.5, 0.5], [0, 20], [400, 40], [label("0", 30, [1, 1, 1, 1])]),
             ui("Coins", [0.5, 0.5], [0, -20], [400, 40], [label("$0", 30, [1, 0.85, 0.3, 1])])]),
@@ -210,7 +210,7 @@ def apply(scene):
                         {"type": "Movement", "fields": {"movementVector": [8, 0, 4]}}]},
         {"name": "Briefing", "active": False, "components": [
             {"type": "Canvas", "fields": {"sort_order": 1}}, {"type": "RectTransform"}],
-         "children": [ui("Text", [0.5, 1], [0, -170], [700, 40],
+         "children": [ui("Text", [0.5, 1], [0, -135], [700, 40],
                          [label("Clear the area, then blow up the target", 26, [1, 1, 1, 1])])]},
     ]})
     return scene
