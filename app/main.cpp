@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/validate.h"
+#include "app/window/frontend.h"
 #include "engine/console/console.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -83,6 +84,13 @@ int main(int argc, char** argv) {
     }
     engine::stored_settings().open(settings_path);
 
+    // A window when one is wanted and can open; headless otherwise.
+    std::unique_ptr<app::window::Window> window = app::window::open_window(opt);
+    if (!window && !opt.screenshot.empty()) {
+        engine::Log::error("--screenshot needs a window, and none could open");
+        return 2;
+    }
+
     int status = 0;
     {
         engine::World world;
@@ -95,7 +103,7 @@ int main(int argc, char** argv) {
             engine::Log::error(e.what());
             return 2;
         }
-        status = run_headless(opt, world);
+        status = window ? app::window::run_window(*window, opt, world) : run_headless(opt, world);
         world.quit();
     }
     engine::stored_settings().save();

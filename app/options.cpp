@@ -37,7 +37,10 @@ std::string usage_text() {
            "  --seconds S         run S seconds of frames, then exit\n"
            "  --frame-time S      the headless frame time (default 1/60)\n"
            "  --seed N            seed the random source (default 1)\n"
-           "  --screen WxH        the headless screen size (default 1280x720)\n"
+           "  --screen WxH        the screen size: the headless screen, the window's first\n"
+           "                      size (default 1280x720)\n"
+           "  --screenshot FILE   write the window's last frame as PNG when the run ends\n"
+           "                      (after --frames N, --seconds S or --exec FILE)\n"
            "  --log FILE          also write the log to FILE\n"
            "  --help              this text\n"
            "exit codes: 0 success, 1 a failed expectation, 2 bad usage or bad data\n";
@@ -71,6 +74,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--settings") o.settings = value();
         else if (a == "--exec") o.exec = value();
         else if (a == "--log") o.log_file = value();
+        else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--frames") {
             double n = to_number(a, value());
             if (n < 0 || n != std::floor(n)) throw std::invalid_argument("--frames needs a whole number");
@@ -101,6 +105,8 @@ Options parse_options(int argc, char** argv) {
         }
     }
     if (o.headless && o.window) throw std::invalid_argument("--headless and --window exclude each other");
+    if (o.headless && !o.screenshot.empty())
+        throw std::invalid_argument("--screenshot needs the window, not --headless");
     return o;
 }
 

@@ -16,6 +16,8 @@ struct Options {
     std::string settings;
     std::string exec;
     std::string log_file;
+    // The window writes its last frame here (PNG) when the run ends.
+    std::string screenshot;
     std::optional<long> frames;
     std::optional<double> seconds;
     float frame_time = 1.0f / 60.0f;

@@ -1,0 +1,335 @@
+#include "app/window/frontend.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "app/window/ad_overlay.h"
+#include "app/window/sdl_audio.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/data/data_error.h"
+#include "engine/render/application.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/interface.h"
+#include "platform/input/input.h"
+#include "platform/sound/sound_manager.h"
+
+extern char** environ;
+
+namespace app::window {
+
+namespace {
+
+Frontend* g_active = nullptr;
+
+// Children started by the opener, reaped as they end.
+std::vector<pid_t>& children() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
+void reap_children() {
+    auto& pids = children();
+    std::erase_if(pids, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+// Starts the desktop's handler for a web address (the application has already
+// checked it): xdg-open with the address as its one argument, no shell.
+void open_with_desktop(const std::string& address) {
+    std::string program = "xdg-open";
+    std::vector<char*> argv = {program.data(), const_cast<char*>(address.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        engine::Log::warning("Window: cannot start xdg-open for " + address + ": " +
+                             std::strerror(rc));
+        return;
+    }
+    children().push_back(pid);
+}
+
+bool display_present() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+double seconds_between(std::chrono::steady_clock::time_point a,
+                       std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+}  // namespace
+
+std::unique_ptr<Window> open_window(const Options& opt) {
+    if (opt.headless) return nullptr;
+    if (!opt.window && !display_present()) {
+        engine::Log::info("No display (DISPLAY and WAYLAND_DISPLAY are unset); running headless");
+        return nullptr;
+    }
+    std::string why;
+    auto w = Window::open(opt.screen_width, opt.screen_height, why);
+    if (!w) {
+        engine::Log::warning("Cannot open a window (" + why + "); running headless");
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    engine::Log::info("Window " + std::to_string(w->width()) + "x" + std::to_string(w->height()) +
+                      " (" + (driver ? driver : "?") + ", " + w->renderer_name() + ")");
+    return w;
+}
+
+int run_window(Window& window, const Options& opt, engine::World& world) {
+    Frontend frontend(window, world);
+    return frontend.run(opt);
+}
+
+// --- Frontend ----------------------------------------------------------------
+
+Frontend* Frontend::active() {
+    return g_active;
+}
+
+Frontend::Frontend(Window& window, engine::World& world)
+    : window_(window), world_(world), input_(window, *this), console_(world) {
+    g_active = this;
+    engine::screen() = {window_.width(), window_.height()};
+    textures_.set_assets_dir(world.assets_dir);
+    fonts_.set_assets_dir(world.assets_dir);
+    textures_.create();
+    if (!scene_.create() || !ui_.create())
+        engine::Log::error("Window: drawing is off (the shaders did not build)");
+
+    platform::input::Input::instance().set_backend(&input_);
+    world.service<engine::Cameras>().draw = [this](engine::Camera& c) { draw_camera(c); };
+    // Subscribed after the world's own services: these run after the latch,
+    // after the cameras' pass and after the end-of-frame waits.
+    input_hook_ = world.input_hooks.subscribe([this] {
+        frame_start_ = Clock::now();
+        frame_draw_ = 0;
+    });
+    render_hook_ = world.render_hooks.subscribe([this] { finish_frame(); });
+    end_hook_ = world.end_hooks.subscribe([this] {
+        double total = seconds_between(frame_start_, Clock::now());
+        ++stats_.frames;
+        stats_.draw_seconds += frame_draw_;
+        stats_.update_seconds += std::max(0.0, total - frame_draw_);
+    });
+
+    std::string why;
+    if (auto audio = SdlAudio::open(why)) {
+        engine::Log::info("Sound output: " + audio->device_name() + " at " +
+                          std::to_string(audio->rate()) + " Hz");
+        platform::sound::SoundManager::instance().set_backend(std::move(audio));
+        audio_installed_ = true;
+    } else {
+        engine::Log::warning("No audio device (" + why + "); sound is silent");
+    }
+    engine::Application::instance().set_opener(open_with_desktop);
+}
+
+Frontend::~Frontend() {
+    engine::Application::instance().set_opener(nullptr);
+    if (audio_installed_)
+        platform::sound::SoundManager::instance().set_backend(
+            std::make_unique<platform::sound::RecordingBackend>());
+    platform::input::Input::instance().set_backend(nullptr);
+    world_.service<engine::Cameras>().draw = nullptr;
+    world_.input_hooks.unsubscribe(input_hook_);
+    world_.render_hooks.unsubscribe(render_hook_);
+    world_.end_hooks.unsubscribe(end_hook_);
+    fonts_.for_each_atlas([](FontAtlas& a) {
+        if (a.texture) gl::DeleteTextures(1, &a.texture);
+        a.texture = 0;
+    });
+    fonts_.clear();
+    textures_.destroy();
+    ui_.destroy();
+    scene_.destroy();
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    reap_children();
+    g_active = nullptr;
+}
+
+void Frontend::draw_camera(engine::Camera& camera) {
+    auto t0 = Clock::now();
+    bool first = !frame_begun_;
+    if (first) {
+        window_.bind_target();
+        frame_begun_ = true;
+    }
+    scene_.draw_camera(camera, world_.service<engine::Renderers>(), textures_, first);
+    frame_draw_ += seconds_between(t0, Clock::now());
+}
+
+void Frontend::finish_frame() {
+    auto t0 = Clock::now();
+    if (!frame_begun_) {  // no camera: the interface draws over black
+        window_.bind_target();
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    frame_begun_ = false;
+    if (gizmos_) {
+        if (engine::Camera* main = engine::Camera::main()) {
+            gizmo_draw_.clear();
+            engine::Gizmos::draw_all(world_, gizmo_draw_);
+            scene_.draw_gizmos(*main, gizmo_draw_);
+        }
+    }
+    textures_.set_assets_dir(world_.assets_dir);
+    fonts_.set_assets_dir(world_.assets_dir);
+    int w = window_.width(), h = window_.height();
+    overlay_.collect_log();
+    ui_.begin(w, h);
+    ui_.draw_interface(world_.service<engine::Interface>(), textures_, fonts_);
+    draw_ads(ui_, fonts_, w, h);
+    overlay_.draw(ui_, fonts_, w, h);
+    ui_.end();
+    window_.present();
+    window_.mark_drawn();
+    reap_children();
+    frame_draw_ += seconds_between(t0, Clock::now());
+}
+
+int Frontend::run(const Options& opt) {
+    int status = 0;
+    console_.frame_time = opt.frame_time;
+    if (!opt.exec.empty()) {
+        status = console_.run_file(opt.exec);
+    } else if (opt.frames) {
+        world_.step_frames(int(*opt.frames), opt.frame_time);
+    } else if (opt.seconds) {
+        world_.step_seconds(*opt.seconds, opt.frame_time);
+    } else {
+        play();
+    }
+    if (!opt.screenshot.empty() && !screenshot(opt.screenshot)) {
+        engine::Log::error("Cannot write the screenshot " + opt.screenshot);
+        status = 2;
+    }
+    engine::Log::info(stats_text());
+    return status;
+}
+
+void Frontend::play() {
+    engine::Log::info("Window: ` opens the console, F11 toggles full screen, F3 gizmos");
+    auto last = Clock::now();
+    auto next = last;
+    float delta = 1.0f / 60.0f;
+    while (!world_.quit_requested() && !quit_ && !console_.quit_requested()) {
+        world_.step_frame(delta);
+        run_typed_commands();
+        // The game's target rate; without one, the display's (waiting for it
+        // too, where the driver can: a virtual display would otherwise spin).
+        int fps = engine::Application::instance().target_frame_rate();
+        window_.set_swap_interval(fps > 0 ? 0 : 1);
+        if (fps <= 0) fps = window_.refresh_rate();
+        auto now = Clock::now();
+        auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / fps));
+        next += period;
+        if (next < now - period) next = now;  // fell behind: do not race to catch up
+        std::this_thread::sleep_until(next);
+        auto start = Clock::now();
+        delta = float(seconds_between(last, start));
+        last = start;
+    }
+}
+
+void Frontend::run_typed_commands() {
+    overlay_.take_commands(typed_);
+    for (const std::string& line : typed_) {
+        try {
+            console_.execute(line);
+        } catch (const engine::ExpectationFailed& e) {
+            engine::Log::error(std::string("expectation failed: ") + e.what());
+        } catch (const engine::DataError& e) {
+            engine::Log::error(e.what());
+        }
+        if (world_.quit_requested() || console_.quit_requested()) break;
+    }
+}
+
+void Frontend::resize(int width, int height) {
+    window_.set_size(width, height);
+    window_resized();
+}
+
+bool Frontend::screenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    window_.read_pixels(0, 0, window_.width(), window_.height(), rgba);
+    bool ok = write_png(path, window_.width(), window_.height(), rgba);
+    if (ok) engine::Log::info("Screenshot " + path);
+    return ok;
+}
+
+std::string Frontend::stats_text() const {
+    char buf[160];
+    double n = stats_.frames > 0 ? double(stats_.frames) : 1.0;
+    std::snprintf(buf, sizeof buf,
+                  "Window frames: %ld at %dx%d, engine update %.2f ms, drawing %.2f ms per frame",
+                  stats_.frames, window_.width(), window_.height(),
+                  stats_.update_seconds * 1000.0 / n, stats_.draw_seconds * 1000.0 / n);
+    return buf;
+}
+
+void Frontend::window_resized() {
+    window_.update_size();
+    engine::screen() = {window_.width(), window_.height()};
+}
+
+void Frontend::quit_requested() {
+    quit_ = true;
+    engine::Application::instance().quit();
+}
+
+void Frontend::set_console(bool open) {
+    if (open == overlay_.is_open()) return;
+    overlay_.set_open(open);
+    if (open) {
+        input_.release_all(platform::input::Input::instance());
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+bool Frontend::frontend_key(int sc, bool repeat) {
+    if (sc == SDL_SCANCODE_GRAVE) {
+        if (!repeat) set_console(!overlay_.is_open());
+        return true;
+    }
+    if (sc == SDL_SCANCODE_F11) {
+        if (!repeat) {
+            window_.toggle_fullscreen();
+            window_resized();
+        }
+        return true;
+    }
+    if (sc == SDL_SCANCODE_F3) {
+        if (!repeat) gizmos_ = !gizmos_;
+        return true;
+    }
+    return false;
+}
+
+void Frontend::console_key(int sc) {
+    overlay_.key(sc);
+    if (!overlay_.is_open()) SDL_StopTextInput();  // Escape closed it
+}
+
+bool Frontend::overlay_press(engine::Vec2 p) {
+    return press_ads(p, window_.width(), window_.height());
+}
+
+}  // namespace app::window

@@ -1,0 +1,115 @@
+#pragma once
+// The window frontend: runs the world's frames in a desktop window. It hooks
+// into the world and leaves the game alone: nothing in the game knows whether
+// a window exists.
+//
+// One frame, on the world's own frame order:
+//   1. input: the touch-input latch polls SDL (keys, mouse, touches, window
+//      events; the console and the frontend's keys: ` console, F11 full
+//      screen, F3 gizmos);
+//   9. render: each enabled camera in depth order draws the scene's renderers
+//      (the first one clears to its background), then the interface, the
+//      advertising overlay and the console draw on top, and the frame is
+//      presented.
+// Between frames the console lines typed in are run, and the loop sleeps to the
+// application's target frame rate (without one, to the display's refresh rate, with
+// swaps waiting for the display where the driver can).
+// Scripted runs (--exec, --frames, --seconds) step the fixed frame time with no
+// sleeping, so a window run of a script matches its headless run.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/window/console_overlay.h"
+#include "app/window/font.h"
+#include "app/window/scene_renderer.h"
+#include "app/window/sdl_input.h"
+#include "app/window/textures.h"
+#include "app/window/ui_renderer.h"
+#include "app/window/window.h"
+#include "engine/console/console.h"
+#include "engine/render/gizmo.h"
+#include "engine/scene/world.h"
+
+namespace app::window {
+
+// Opens the window when the options and the environment want one: --window
+// forces it, --headless refuses it, otherwise a display must be there
+// (DISPLAY or WAYLAND_DISPLAY). None (after a log line saying why) means run
+// headless.
+std::unique_ptr<Window> open_window(const Options& options);
+
+// Runs the world in the window as the options say; the exit status of the run.
+int run_window(Window& window, const Options& options, engine::World& world);
+
+class Frontend final : public InputListener {
+public:
+    Frontend(Window& window, engine::World& world);
+    ~Frontend() override;
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // The frontend of the running window, or none (headless).
+    static Frontend* active();
+
+    int run(const Options& options);
+
+    Window& window() { return window_; }
+    engine::World& world() { return world_; }
+    ConsoleOverlay& console_overlay() { return overlay_; }
+    void set_gizmos(bool on) { gizmos_ = on; }
+    bool gizmos() const { return gizmos_; }
+    void resize(int width, int height);
+    // Writes the last frame as PNG; false when it cannot be written.
+    bool screenshot(const std::string& path);
+
+    struct Stats {
+        long frames = 0;
+        double update_seconds = 0;  // engine work: the frame minus drawing
+        double draw_seconds = 0;    // cameras, interface, overlays, presenting
+    };
+    const Stats& stats() const { return stats_; }
+    void reset_stats() { stats_ = {}; }
+    std::string stats_text() const;
+
+    // InputListener
+    void window_resized() override;
+    void quit_requested() override;
+    bool frontend_key(int sdl_scancode, bool repeat) override;
+    bool console_open() const override { return overlay_.is_open(); }
+    void console_text(std::string_view utf8) override { overlay_.type(utf8); }
+    void console_key(int sdl_scancode) override;
+    bool overlay_press(engine::Vec2 screen) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void draw_camera(engine::Camera& camera);
+    void finish_frame();
+    void run_typed_commands();
+    void play();
+    void set_console(bool open);
+
+    Window& window_;
+    engine::World& world_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    Textures textures_;
+    FontLibrary fonts_;
+    SdlInput input_;
+    ConsoleOverlay overlay_;
+    engine::Console console_;
+    engine::GizmoDraw gizmo_draw_;
+    bool gizmos_ = false;
+    bool frame_begun_ = false;
+    bool audio_installed_ = false;
+    bool quit_ = false;
+    std::vector<std::string> typed_;
+    engine::CallbackList<>::Id input_hook_ = 0, render_hook_ = 0, end_hook_ = 0;
+    Clock::time_point frame_start_{};
+    double frame_draw_ = 0;
+    Stats stats_;
+};
+
+}  // namespace app::window

@@ -1,0 +1,469 @@
+// Console commands of the window (they need the window; headless they refuse):
+//   screenshot FILE                     write the last frame as PNG
+//   expect-pixel X Y R G B [TOL]        fail unless the pixel is that colour (0..255,
+//                                       each channel within TOL, default 12)
+//   expect-area X Y W H R G B [TOL]     fail unless every pixel of the rectangle is
+//   expect-ink X Y W H R G B [MIN]      fail unless at least MIN (default 1) pixels of the
+//                                       rectangle differ from R G B by more than 48 on
+//                                       some channel (text drawn over a plain ground)
+//   expect-png-pixel FILE X Y R G B [TOL]  the same check on a written PNG
+//   expect-drawn PATH [TOL]             fail unless the opaque image on PATH shows in its
+//                                       drawn colour near the four corners of its rect
+//                                       transform (10% in from each), wherever the layout put it
+//   expect-text PATH [MIN]              fail unless at least MIN (default 10) pixels inside
+//                                       the label's rectangle are in the label's colour
+//   expect-projected PATH [TOL]         fail unless the pixel where the main camera projects
+//                                       the centre of PATH's mesh renderer shows the renderer's
+//                                       colour under some amount of light (0.3 to 1)
+//   window-size W H                     resize the window (the screen size follows)
+//   console-overlay open|close          show or hide the in-game console
+//   gizmos on|off                       the gizmo pass
+//   frame-stats [reset]                 print the frame time split so far (or start afresh)
+//   window-click X Y [BUTTON]           a mouse click (button 0 left, 1 right) as SDL events
+//   window-click PATH                   a left click on the centre of PATH's rect transform
+//   window-key NAME                     a key press and release as SDL events
+//   window-touch N X Y began|moved|ended   finger N as an SDL touch event
+// The window-* input commands queue real SDL events, so they take the path a
+// person's input takes (the frontend's keys, the console, the advertising
+// overlay, then the touch-input package) at the next frame's input step.
+// X and Y are screen pixels from the bottom-left corner.
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/window/frontend.h"
+#include "app/window/sdl_input.h"
+#include "engine/console/console.h"
+#include "engine/render/camera.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+
+namespace app::window {
+namespace {
+
+using engine::Console;
+using engine::DataError;
+using engine::ExpectationFailed;
+
+Frontend& frontend(const std::string& command) {
+    if (Frontend* f = Frontend::active()) return *f;
+    throw DataError(command + " needs the window (run with --window on a display)");
+}
+
+int whole(const std::string& s, const std::string& usage) {
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < -1000000 || v > 1000000)
+        throw DataError("usage: " + usage + " (\"" + s + "\" is not a whole number)");
+    return int(v);
+}
+
+void need(const Console::Args& args, size_t min, size_t max, const std::string& usage) {
+    if (args.size() < min || args.size() > max) throw DataError("usage: " + usage);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb colour_args(const Console::Args& args, size_t at, const std::string& usage) {
+    Rgb c{whole(args[at], usage), whole(args[at + 1], usage), whole(args[at + 2], usage)};
+    for (int v : {c.r, c.g, c.b})
+        if (v < 0 || v > 255) throw DataError("usage: " + usage + " (colours are 0..255)");
+    return c;
+}
+
+int difference(const uint8_t* p, Rgb c) {
+    return std::max({std::abs(p[0] - c.r), std::abs(p[1] - c.g), std::abs(p[2] - c.b)});
+}
+
+std::string describe(const uint8_t* p) {
+    return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
+}
+
+void check_inside(Window& w, int x, int y, int width, int height, const std::string& usage) {
+    if (width < 1 || height < 1 || x < 0 || y < 0 || x + width > w.width() ||
+        y + height > w.height())
+        throw DataError(usage + ": the region is not inside the " + std::to_string(w.width()) +
+                        "x" + std::to_string(w.height()) + " screen");
+}
+
+float number(const std::string& s, const std::string& usage) {
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !std::isfinite(v))
+        throw DataError("usage: " + usage + " (\"" + s + "\" is not a number)");
+    return v;
+}
+
+// Screen pixels (bottom-left origin) to SDL window coordinates (top-left origin).
+void to_window(Window& w, float x, float y, int& wx, int& wy) {
+    float s = w.pixel_scale() > 0 ? w.pixel_scale() : 1.0f;
+    wx = int(std::floor(x / s));
+    wy = int(std::floor((float(w.height()) - y) / s));
+}
+
+void push(SDL_Event& e) {
+    if (SDL_PushEvent(&e) < 0)
+        throw DataError(std::string("cannot queue an SDL event: ") + SDL_GetError());
+}
+
+void need_frame(Frontend& f, const std::string& command) {
+    if (!f.window().has_frame()) throw DataError(command + ": no frame drawn yet (step a frame)");
+}
+
+uint8_t byte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// The colour an element is drawn in, and its alpha after the canvas groups.
+engine::Color drawn_colour(const engine::SceneObject& o, engine::Color own) {
+    if (auto* cr = o.get_component<engine::CanvasRenderer>(); cr && cr->enabled())
+        own = own * cr->color;
+    own.a *= engine::CanvasGroup::effective_alpha(o);
+    return own;
+}
+
+void check_drawn(Console& console, const Console::Args& args) {
+    const std::string usage = "expect-drawn PATH [TOL]";
+    need(args, 1, 2, usage);
+    Frontend& f = frontend("expect-drawn");
+    need_frame(f, "expect-drawn");
+    engine::SceneObject& o = console.object_at(args[0]);
+    auto* image = o.get_component<engine::Image>();
+    auto* rt = o.get_component<engine::RectTransform>();
+    if (!image || !rt)
+        throw DataError("expect-drawn: " + args[0] + " has no image and rect transform");
+    if (!o.active_in_hierarchy() || !image->enabled())
+        throw ExpectationFailed(args[0] + " is not shown (inactive or its image disabled)");
+    engine::Color c = drawn_colour(o, image->drawn_color());
+    if (c.a < 0.999f)
+        throw DataError("expect-drawn: " + args[0] + " is see-through (alpha " +
+                        std::to_string(c.a) + "); its pixels depend on what is under it");
+    int tol = args.size() > 1 ? whole(args[1], usage) : 12;
+    Rgb want{byte(c.r), byte(c.g), byte(c.b)};
+    engine::Vec3 k[4];
+    rt->world_corners(k);
+    const float in = 0.1f;
+    const float weights[4][2] = {{in, in}, {in, 1 - in}, {1 - in, 1 - in}, {1 - in, in}};
+    for (const auto& wgt : weights) {
+        // Along the bottom edge (corner 0 to 3) and up the side (corner 0 to 1).
+        float x = k[0].x + (k[3].x - k[0].x) * wgt[0] + (k[1].x - k[0].x) * wgt[1];
+        float y = k[0].y + (k[3].y - k[0].y) * wgt[0] + (k[1].y - k[0].y) * wgt[1];
+        int px = int(std::floor(x)), py = int(std::floor(y));
+        if (px < 0 || py < 0 || px >= f.window().width() || py >= f.window().height())
+            throw ExpectationFailed(args[0] + " lies off the screen (" + std::to_string(px) + ", " +
+                                    std::to_string(py) + ")");
+        std::vector<uint8_t> p;
+        f.window().read_pixels(px, py, 1, 1, p);
+        if (difference(p.data(), want) > tol)
+            throw ExpectationFailed(args[0] + " at " + std::to_string(px) + " " +
+                                    std::to_string(py) + " shows " + describe(p.data()) +
+                                    ", expected its colour " + std::to_string(want.r) + " " +
+                                    std::to_string(want.g) + " " + std::to_string(want.b));
+    }
+}
+
+void check_text(Console& console, const Console::Args& args) {
+    const std::string usage = "expect-text PATH [MIN]";
+    need(args, 1, 2, usage);
+    Frontend& f = frontend("expect-text");
+    need_frame(f, "expect-text");
+    engine::SceneObject& o = console.object_at(args[0]);
+    auto* label = o.get_component<engine::Label>();
+    auto* rt = o.get_component<engine::RectTransform>();
+    if (!label || !rt)
+        throw DataError("expect-text: " + args[0] + " has no label and rect transform");
+    int min = args.size() > 1 ? whole(args[1], usage) : 10;
+    engine::Color c = drawn_colour(o, label->color);
+    Rgb want{byte(c.r), byte(c.g), byte(c.b)};
+    engine::Rect r = rt->world_rect();
+    int x0 = std::max(0, int(std::floor(r.x))), y0 = std::max(0, int(std::floor(r.y)));
+    int x1 = std::min(f.window().width(), int(std::ceil(r.x + r.width)));
+    int y1 = std::min(f.window().height(), int(std::ceil(r.y + r.height)));
+    int count = 0;
+    if (x1 > x0 && y1 > y0) {
+        std::vector<uint8_t> p;
+        f.window().read_pixels(x0, y0, x1 - x0, y1 - y0, p);
+        for (size_t i = 0; i + 3 < p.size(); i += 4)
+            if (difference(p.data() + i, want) <= 40) ++count;
+    }
+    if (count < min)
+        throw ExpectationFailed(
+            args[0] + ": " + std::to_string(count) +
+            " pixels in the label's colour in its rectangle, expected at least " +
+            std::to_string(min) + " (text \"" + label->text + "\")");
+}
+
+void check_projected(Console& console, const Console::Args& args) {
+    const std::string usage = "expect-projected PATH [TOL]";
+    need(args, 1, 2, usage);
+    Frontend& f = frontend("expect-projected");
+    need_frame(f, "expect-projected");
+    engine::SceneObject& o = console.object_at(args[0]);
+    auto* mesh = o.get_component<engine::MeshRenderer>();
+    if (!mesh) throw DataError("expect-projected: " + args[0] + " has no mesh renderer");
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) throw DataError("expect-projected: no camera is enabled");
+    int tol = args.size() > 1 ? whole(args[1], usage) : 24;
+    engine::Vec3 s = camera->world_to_screen_point(mesh->world_bounds().center);
+    int px = int(std::floor(s.x)), py = int(std::floor(s.y));
+    if (s.z <= 0 || px < 0 || py < 0 || px >= f.window().width() || py >= f.window().height())
+        throw ExpectationFailed(args[0] + " projects off the screen (" + std::to_string(s.x) +
+                                ", " + std::to_string(s.y) + ", depth " + std::to_string(s.z) +
+                                ")");
+    std::vector<uint8_t> p;
+    f.window().read_pixels(px, py, 1, 1, p);
+    engine::Color c = mesh->drawn_material().color;
+    // The light that best explains the pixel, kept to what the lighting can give.
+    float cc = c.r * c.r + c.g * c.g + c.b * c.b;
+    float pc = (float(p[0]) * c.r + float(p[1]) * c.g + float(p[2]) * c.b) / 255.0f;
+    float light = cc > 0 ? std::clamp(pc / cc, 0.3f, 1.0f) : 1.0f;
+    Rgb want{byte(c.r * light), byte(c.g * light), byte(c.b * light)};
+    if (difference(p.data(), want) > tol)
+        throw ExpectationFailed(args[0] + " projects to " + std::to_string(px) + " " +
+                                std::to_string(py) + ", which shows " + describe(p.data()) +
+                                ", not its colour under any light");
+}
+
+[[maybe_unused]] const bool commands_added = [] {
+    Console::add_command(
+        "expect-drawn", "expect-drawn PATH [TOL]",
+        [](Console& c, const Console::Args& args, std::string_view) { check_drawn(c, args); });
+    Console::add_command(
+        "expect-text", "expect-text PATH [MIN]",
+        [](Console& c, const Console::Args& args, std::string_view) { check_text(c, args); });
+    Console::add_command(
+        "expect-projected", "expect-projected PATH [TOL]",
+        [](Console& c, const Console::Args& args, std::string_view) { check_projected(c, args); });
+    Console::add_command("screenshot", "screenshot FILE",
+                         [](Console&, const Console::Args& args, std::string_view) {
+                             need(args, 1, 1, "screenshot FILE");
+                             Frontend& f = frontend("screenshot");
+                             need_frame(f, "screenshot");
+                             if (!f.screenshot(args[0]))
+                                 throw DataError("screenshot: cannot write " + args[0]);
+                         });
+    Console::add_command(
+        "expect-pixel", "expect-pixel X Y R G B [TOL]",
+        [](Console&, const Console::Args& args, std::string_view) {
+            const std::string usage = "expect-pixel X Y R G B [TOL]";
+            need(args, 5, 6, usage);
+            Frontend& f = frontend("expect-pixel");
+            need_frame(f, "expect-pixel");
+            int x = whole(args[0], usage), y = whole(args[1], usage);
+            Rgb c = colour_args(args, 2, usage);
+            int tol = args.size() > 5 ? whole(args[5], usage) : 12;
+            check_inside(f.window(), x, y, 1, 1, "expect-pixel");
+            std::vector<uint8_t> px;
+            f.window().read_pixels(x, y, 1, 1, px);
+            if (difference(px.data(), c) > tol)
+                throw ExpectationFailed("pixel " + args[0] + " " + args[1] + " is " +
+                                        describe(px.data()) + ", expected " + args[2] + " " +
+                                        args[3] + " " + args[4] + " within " + std::to_string(tol));
+        });
+    Console::add_command(
+        "expect-area", "expect-area X Y W H R G B [TOL]",
+        [](Console&, const Console::Args& args, std::string_view) {
+            const std::string usage = "expect-area X Y W H R G B [TOL]";
+            need(args, 7, 8, usage);
+            Frontend& f = frontend("expect-area");
+            need_frame(f, "expect-area");
+            int x = whole(args[0], usage), y = whole(args[1], usage);
+            int w = whole(args[2], usage), h = whole(args[3], usage);
+            Rgb c = colour_args(args, 4, usage);
+            int tol = args.size() > 7 ? whole(args[7], usage) : 12;
+            check_inside(f.window(), x, y, w, h, "expect-area");
+            std::vector<uint8_t> px;
+            f.window().read_pixels(x, y, w, h, px);
+            for (int j = 0; j < h; ++j) {
+                for (int i = 0; i < w; ++i) {
+                    const uint8_t* p = px.data() + (size_t(j) * size_t(w) + size_t(i)) * 4;
+                    if (difference(p, c) > tol)
+                        throw ExpectationFailed(
+                            "pixel " + std::to_string(x + i) + " " + std::to_string(y + j) +
+                            " of the area is " + describe(p) + ", expected " + args[4] + " " +
+                            args[5] + " " + args[6] + " within " + std::to_string(tol));
+                }
+            }
+        });
+    Console::add_command(
+        "expect-ink", "expect-ink X Y W H R G B [MIN]",
+        [](Console&, const Console::Args& args, std::string_view) {
+            const std::string usage = "expect-ink X Y W H R G B [MIN]";
+            need(args, 7, 8, usage);
+            Frontend& f = frontend("expect-ink");
+            need_frame(f, "expect-ink");
+            int x = whole(args[0], usage), y = whole(args[1], usage);
+            int w = whole(args[2], usage), h = whole(args[3], usage);
+            Rgb c = colour_args(args, 4, usage);
+            int min = args.size() > 7 ? whole(args[7], usage) : 1;
+            check_inside(f.window(), x, y, w, h, "expect-ink");
+            std::vector<uint8_t> px;
+            f.window().read_pixels(x, y, w, h, px);
+            int count = 0;
+            for (size_t i = 0; i + 3 < px.size(); i += 4)
+                if (difference(px.data() + i, c) > 48) ++count;
+            if (count < min)
+                throw ExpectationFailed(std::to_string(count) + " pixels of the area differ from " +
+                                        args[4] + " " + args[5] + " " + args[6] +
+                                        ", expected at least " + std::to_string(min));
+        });
+    Console::add_command(
+        "expect-png-pixel", "expect-png-pixel FILE X Y R G B [TOL]",
+        [](Console&, const Console::Args& args, std::string_view) {
+            const std::string usage = "expect-png-pixel FILE X Y R G B [TOL]";
+            need(args, 6, 7, usage);
+            int x = whole(args[1], usage), y = whole(args[2], usage);
+            Rgb c = colour_args(args, 3, usage);
+            int tol = args.size() > 6 ? whole(args[6], usage) : 12;
+            int w = 0, h = 0, n = 0;
+            stbi_uc* data = stbi_load(args[0].c_str(), &w, &h, &n, 3);
+            if (!data) throw DataError("expect-png-pixel: cannot read " + args[0]);
+            if (x < 0 || y < 0 || x >= w || y >= h) {
+                stbi_image_free(data);
+                throw DataError("expect-png-pixel: " + args[1] + " " + args[2] +
+                                " is outside the " + std::to_string(w) + "x" + std::to_string(h) +
+                                " image");
+            }
+            // PNG rows run from the top; y counts from the bottom.
+            const uint8_t* p = data + (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 3;
+            uint8_t pixel[3] = {p[0], p[1], p[2]};
+            stbi_image_free(data);
+            if (difference(pixel, c) > tol)
+                throw ExpectationFailed(args[0] + " pixel " + args[1] + " " + args[2] + " is " +
+                                        describe(pixel) + ", expected " + args[3] + " " + args[4] +
+                                        " " + args[5] + " within " + std::to_string(tol));
+        });
+    Console::add_command("window-size", "window-size W H",
+                         [](Console&, const Console::Args& args, std::string_view) {
+                             const std::string usage = "window-size W H";
+                             need(args, 2, 2, usage);
+                             int w = whole(args[0], usage), h = whole(args[1], usage);
+                             if (w < 16 || h < 16 || w > 16384 || h > 16384)
+                                 throw DataError("usage: " + usage + " (16..16384 pixels)");
+                             frontend("window-size").resize(w, h);
+                         });
+    Console::add_command(
+        "console-overlay", "console-overlay open|close",
+        [](Console&, const Console::Args& args, std::string_view) {
+            need(args, 1, 1, "console-overlay open|close");
+            if (args[0] != "open" && args[0] != "close")
+                throw DataError("usage: console-overlay open|close");
+            frontend("console-overlay").console_overlay().set_open(args[0] == "open");
+        });
+    Console::add_command("gizmos", "gizmos on|off",
+                         [](Console&, const Console::Args& args, std::string_view) {
+                             need(args, 1, 1, "gizmos on|off");
+                             if (args[0] != "on" && args[0] != "off")
+                                 throw DataError("usage: gizmos on|off");
+                             frontend("gizmos").set_gizmos(args[0] == "on");
+                         });
+    Console::add_command(
+        "window-click", "window-click X Y [BUTTON] | PATH",
+        [](Console& console, const Console::Args& args, std::string_view) {
+            const std::string usage = "window-click X Y [BUTTON] | window-click PATH";
+            need(args, 1, 3, usage);
+            Window& w = frontend("window-click").window();
+            int wx = 0, wy = 0;
+            if (args.size() == 1) {
+                auto* rt = console.object_at(args[0]).get_component<engine::RectTransform>();
+                if (!rt) throw DataError("window-click: " + args[0] + " has no rect transform");
+                engine::Vec2 c = rt->world_center();
+                to_window(w, c.x, c.y, wx, wy);
+            } else {
+                to_window(w, number(args[0], usage), number(args[1], usage), wx, wy);
+            }
+            int button = args.size() == 3 ? whole(args[2], usage) : 0;
+            if (button < 0 || button > 2) throw DataError("usage: " + usage + " (BUTTON 0..2)");
+            Uint32 id = SDL_GetWindowID(w.sdl());
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = id;
+            e.motion.x = wx;
+            e.motion.y = wy;
+            push(e);
+            for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+                e = {};
+                e.type = type;
+                e.button.windowID = id;
+                e.button.button = Uint8(button == 0   ? SDL_BUTTON_LEFT
+                                        : button == 1 ? SDL_BUTTON_RIGHT
+                                                      : SDL_BUTTON_MIDDLE);
+                e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                e.button.clicks = 1;
+                e.button.x = wx;
+                e.button.y = wy;
+                push(e);
+            }
+        });
+    Console::add_command(
+        "window-key", "window-key NAME", [](Console&, const Console::Args& args, std::string_view) {
+            need(args, 1, 1, "window-key NAME");
+            Window& w = frontend("window-key").window();
+            auto key = platform::input::key_from_name(args[0]);
+            int scancode = -1;
+            for (int sc = 0; key && sc < SDL_NUM_SCANCODES && scancode < 0; ++sc)
+                if (key_from_scancode(sc) == key) scancode = sc;
+            if (scancode < 0)
+                throw DataError("window-key: \"" + args[0] + "\" is not a keyboard key");
+            for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+                SDL_Event e{};
+                e.type = type;
+                e.key.windowID = SDL_GetWindowID(w.sdl());
+                e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                e.key.keysym.scancode = SDL_Scancode(scancode);
+                e.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(scancode));
+                push(e);
+            }
+        });
+    Console::add_command("window-touch", "window-touch N X Y began|moved|ended",
+                         [](Console&, const Console::Args& args, std::string_view) {
+                             const std::string usage = "window-touch N X Y began|moved|ended";
+                             need(args, 4, 4, usage);
+                             Window& w = frontend("window-touch").window();
+                             int finger = whole(args[0], usage);
+                             float x = number(args[1], usage), y = number(args[2], usage);
+                             SDL_Event e{};
+                             if (args[3] == "began")
+                                 e.type = SDL_FINGERDOWN;
+                             else if (args[3] == "moved")
+                                 e.type = SDL_FINGERMOTION;
+                             else if (args[3] == "ended")
+                                 e.type = SDL_FINGERUP;
+                             else
+                                 throw DataError("usage: " + usage);
+                             e.tfinger.touchId = 1;
+                             e.tfinger.fingerId = finger;
+                             e.tfinger.x = x / float(w.width());
+                             e.tfinger.y = 1.0f - y / float(w.height());
+                             e.tfinger.pressure = 1;
+                             push(e);
+                         });
+    Console::add_command("frame-stats", "frame-stats [reset]",
+                         [](Console& c, const Console::Args& args, std::string_view) {
+                             need(args, 0, 1, "frame-stats [reset]");
+                             Frontend& f = frontend("frame-stats");
+                             if (args.empty()) {
+                                 c.print(f.stats_text());
+                             } else if (args[0] == "reset") {
+                                 f.reset_stats();
+                             } else {
+                                 throw DataError("usage: frame-stats [reset]");
+                             }
+                         });
+    return true;
+}();
+
+}  // namespace
+}  // namespace app::window

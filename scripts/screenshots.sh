@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Regenerates the README's screenshots in docs/screenshots/: the menu, a level in
+# play and the level-complete panel, taken by the game's own window at 1280x720
+# (on a virtual X display through xvfb-run when there is one; otherwise on the
+# display there is). Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+out="$root/docs/screenshots"
+
+if [ ! -x "$build/app/fireteam" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target fireteam
+fi
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/shots.con" <<CON
+# The menu once the splash has given way to the force choice.
+load splash
+seconds 9
+screenshot $out/menu.png
+# Level 1 with the first force, once the interstitial and the fly-over are over.
+click Canvas/teammenu/CTForces
+click Canvas/mainmenu/Level1
+seconds 9
+screenshot $out/level.png
+# The level-complete panel, once it has faded in.
+call GameManager UI_Custom.show_levelComplete
+seconds 2
+screenshot $out/level_complete.png
+CON
+
+run=("$build/app/fireteam" --window --screen 1280x720 --assets "$root/assets"
+     --settings "$work/settings.json" --fresh-settings --exec "$work/shots.con")
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+if command -v xvfb-run >/dev/null 2>&1; then
+  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}"
+else
+  "${run[@]}"
+fi
+ls -l "$out"/menu.png "$out"/level.png "$out"/level_complete.png

@@ -1,0 +1,33 @@
+// The window's command-line options: --screenshot takes a file and needs the window.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+app::Options parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "fireteam");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return app::parse_options(int(argv.size()), argv.data());
+}
+
+TEST(WindowOptions, ScreenshotTakesAFile) {
+    app::Options o = parse({"--window", "--frames", "5", "--screenshot", "shot.png"});
+    EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_TRUE(o.window);
+    EXPECT_EQ(*o.frames, 5);
+    EXPECT_TRUE(parse({}).screenshot.empty());
+}
+
+TEST(WindowOptions, ScreenshotRefusesHeadlessAndAMissingFile) {
+    EXPECT_THROW(parse({"--headless", "--screenshot", "shot.png"}), std::invalid_argument);
+    EXPECT_THROW(parse({"--screenshot"}), std::invalid_argument);
+    EXPECT_NE(app::usage_text().find("--screenshot FILE"), std::string::npos);
+}
+
+}  // namespace
