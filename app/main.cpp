@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "app/options.h"
@@ -25,12 +26,16 @@ namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 void on_signal(int) { g_interrupted = 1; }
 
-int run_headless(const app::Options& opt, engine::World& world) {
+int run_headless(const app::Options& opt, engine::World& world,
+                 std::unique_ptr<engine::LogCapture> startup) {
     if (!opt.exec.empty()) {
         engine::Console console(world);
+        console.include_earlier_log(*startup);
+        startup.reset();
         console.frame_time = opt.frame_time;
         return console.run_file(opt.exec);
     }
+    startup.reset();
     if (opt.frames) {
         world.step_frames(int(*opt.frames), opt.frame_time);
         return 0;
@@ -93,6 +98,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
+        // What the first scene load logs, for --exec scripts; dropped once they have it.
+        auto startup = std::make_unique<engine::LogCapture>();
         engine::World world;
         world.assets_dir = assets;
         std::string scene = opt.scene.empty() ? "splash" : opt.scene;
@@ -103,7 +110,12 @@ int main(int argc, char** argv) {
             engine::Log::error(e.what());
             return 2;
         }
-        status = window ? app::window::run_window(*window, opt, world) : run_headless(opt, world);
+        if (window) {
+            startup.reset();
+            status = app::window::run_window(*window, opt, world);
+        } else {
+            status = run_headless(opt, world, std::move(startup));
+        }
         world.quit();
     }
     engine::stored_settings().save();

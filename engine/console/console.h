@@ -54,6 +54,8 @@ public:
     using Handler = std::function<void(Console&, const Args& args, std::string_view rest)>;
 
     explicit Console(World& world);
+    // Lets expect-log see lines logged before the console began (the first scene load).
+    void include_earlier_log(const LogCapture& earlier) { capture_.adopt_earlier(earlier); }
     ~Console();
 
     // Process-wide: packages register their commands once.

@@ -45,6 +45,11 @@ public:
     bool contains(LogLevel level, std::string_view text) const;
     size_t count(std::string_view text) const;
     void clear() { lines_.clear(); }
+    // Puts another capture's lines before this one's (lines logged before this
+    // capture began, such as the runner's first scene load).
+    void adopt_earlier(const LogCapture& earlier) {
+        lines_.insert(lines_.begin(), earlier.lines_.begin(), earlier.lines_.end());
+    }
 
 private:
     friend class Log;
