@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/fault.h"
+#include "engine/core/log.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
@@ -53,17 +54,24 @@ uint32_t Scheduler::allocate(Behaviour& owner, std::string_view name) {
     return s;
 }
 
-void Scheduler::release(uint32_t s) {
+void Scheduler::unlink(uint32_t s) {
     Slot& slot = slots_[s];
-    assert(slot.in_use && !slot.running);
+    if (!slot.owner) return;
     if (slot.prev) slots_[slot.prev].next = slot.next;
     else slot.owner->first_sequence_ = slot.next;
     if (slot.next) slots_[slot.next].prev = slot.prev;
     else slot.owner->last_sequence_ = slot.prev;
+    slot.prev = slot.next = 0;
+    slot.owner = nullptr;
+}
+
+void Scheduler::release(uint32_t s) {
+    Slot& slot = slots_[s];
+    assert(slot.in_use && !slot.running);
+    unlink(s);
     Sequence::Handle top = slot.top;
     slot.top = {};
     slot.current = {};
-    slot.owner = nullptr;
     slot.in_use = false;
     slot.token = 0;
     ++slot.generation;
@@ -126,15 +134,20 @@ void Scheduler::report_fault(uint32_t s, const std::exception& e) {
     slot.faulted = true;
     std::string where = "sequence \"" + slot.name + "\"";
     if (slot.name.empty()) where = "a sequence";
-    slot.owner->log_fault(where, e.what());
+    if (slot.owner) slot.owner->log_fault(where, e.what());
+    else Log::fault("Fault in " + where + " of a behaviour that is gone: " + e.what());
 }
 
 void Scheduler::stop(SequenceHandle h) {
     if (!running(h)) return;
     Slot& slot = slots_[h.slot];
     if (slot.running) {
+        // It is running now (it stopped itself, or its object went while it ran):
+        // it is freed when it next suspends. Leave its behaviour's list at once, as
+        // the behaviour itself may be deleted before then.
         slot.stop_requested = true;
         slot.token = 0;
+        unlink(h.slot);
     } else {
         release(h.slot);
     }

@@ -85,6 +85,7 @@ private:
 
     uint32_t allocate(Behaviour& owner, std::string_view name);
     void release(uint32_t slot);
+    void unlink(uint32_t slot);
     void resume(uint32_t slot);
     void resume_list(std::vector<Entry>& list, std::vector<Entry>& spare);
     uint64_t suspend(uint32_t slot, std::coroutine_handle<> h);

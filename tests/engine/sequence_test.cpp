@@ -454,3 +454,33 @@ TEST_F(Sequences, StartingOnAnInactiveObjectIsAFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sequence that replaces the whole scene, its own behaviour included, while
+// it runs, then waits: the scheduler must not touch the deleted behaviour.
+class TestSceneSwapper : public engine::Behaviour {
+public:
+    engine::Sequence swap() {
+        world().load_scene_text(R"({"objects": [{"name": "After"}]})", "swapped");
+        co_await engine::next_frame();
+    }
+};
+
+ENGINE_REGISTER(TestSceneSwapper, "TestSceneSwapper") {
+    t.sequence("swap", &TestSceneSwapper::swap);
+}
+
+class SceneSwapTest : public engine::testing::WorldTest {};
+
+TEST_F(SceneSwapTest, ASequenceThatReplacesItsOwnSceneEndsCleanly) {
+    load_text(R"({"objects": [{"name": "Before", "components": [{"type": "TestSceneSwapper"}]}]})");
+    auto& swapper = component<TestSceneSwapper>("Before");
+    swapper.start_sequence("swap");
+    EXPECT_NE(world->find_path("After"), nullptr);
+    EXPECT_EQ(world->find_path("Before"), nullptr);
+    step(3);
+    EXPECT_EQ(world->scheduler().running_count(), 0u);
+}
+
+}  // namespace
