@@ -122,6 +122,25 @@ void need_frame(Frontend& f, const std::string& command) {
     if (!f.window().has_frame()) throw DataError(command + ": no frame drawn yet (step a frame)");
 }
 
+// "X Y W H R G B" at the front of an area check: the area, checked to lie in the
+// window, its expected colour and the pixels read from the last frame.
+struct Area {
+    int x, y, w, h;
+    Rgb colour;
+    std::vector<uint8_t> pixels;
+};
+
+Area read_area(const Console::Args& args, const std::string& usage, const std::string& command) {
+    need(args, 7, 8, usage);
+    Frontend& f = frontend(command);
+    need_frame(f, command);
+    Area a{whole(args[0], usage), whole(args[1], usage), whole(args[2], usage),
+           whole(args[3], usage), colour_args(args, 4, usage), {}};
+    check_inside(f.window(), a.x, a.y, a.w, a.h, command);
+    f.window().read_pixels(a.x, a.y, a.w, a.h, a.pixels);
+    return a;
+}
+
 uint8_t byte(float v) {
     return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -276,16 +295,11 @@ void check_projected(Console& console, const Console::Args& args) {
         "expect-area", "expect-area X Y W H R G B [TOL]",
         [](Console&, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-area X Y W H R G B [TOL]";
-            need(args, 7, 8, usage);
-            Frontend& f = frontend("expect-area");
-            need_frame(f, "expect-area");
-            int x = whole(args[0], usage), y = whole(args[1], usage);
-            int w = whole(args[2], usage), h = whole(args[3], usage);
-            Rgb c = colour_args(args, 4, usage);
+            Area a = read_area(args, usage, "expect-area");
+            const int x = a.x, y = a.y, w = a.w, h = a.h;
+            const Rgb c = a.colour;
+            const std::vector<uint8_t>& px = a.pixels;
             int tol = args.size() > 7 ? whole(args[7], usage) : 12;
-            check_inside(f.window(), x, y, w, h, "expect-area");
-            std::vector<uint8_t> px;
-            f.window().read_pixels(x, y, w, h, px);
             for (int j = 0; j < h; ++j) {
                 for (int i = 0; i < w; ++i) {
                     const uint8_t* p = px.data() + (size_t(j) * size_t(w) + size_t(i)) * 4;
@@ -301,16 +315,10 @@ void check_projected(Console& console, const Console::Args& args) {
         "expect-ink", "expect-ink X Y W H R G B [MIN]",
         [](Console&, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-ink X Y W H R G B [MIN]";
-            need(args, 7, 8, usage);
-            Frontend& f = frontend("expect-ink");
-            need_frame(f, "expect-ink");
-            int x = whole(args[0], usage), y = whole(args[1], usage);
-            int w = whole(args[2], usage), h = whole(args[3], usage);
-            Rgb c = colour_args(args, 4, usage);
+            Area a = read_area(args, usage, "expect-ink");
+            const Rgb c = a.colour;
+            const std::vector<uint8_t>& px = a.pixels;
             int min = args.size() > 7 ? whole(args[7], usage) : 1;
-            check_inside(f.window(), x, y, w, h, "expect-ink");
-            std::vector<uint8_t> px;
-            f.window().read_pixels(x, y, w, h, px);
             int count = 0;
             for (size_t i = 0; i + 3 < px.size(); i += 4)
                 if (difference(px.data() + i, c) > 48) ++count;
