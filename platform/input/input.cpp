@@ -91,6 +91,7 @@ Input& Input::instance() {
 }
 
 void Input::reset() {
+    gamepad_.reset();
     keys_ = {};
     injected_ = {};
     touches_.clear();
@@ -225,6 +226,8 @@ void Input::latch() {
     }
     for (const Event& e : pending_) apply(e);
     pending_.clear();
+    gamepad_.latch();
+    if (gamepad_.any_button_down()) any_down_ = true;
     std::swap(pending_, later_);
     build_contacts();
 }

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/core/math/vec.h"
+#include "platform/input/gamepad.h"
 #include "platform/input/keys.h"
 
 namespace platform::input {
@@ -109,6 +110,9 @@ public:
     float axis(std::string_view name) const;
 
     float mouse_sensitivity = 0.1f;
+    // The first connected game controller (latched with the rest; see gamepad.h).
+    Gamepad& gamepad() { return gamepad_; }
+    const Gamepad& gamepad() const { return gamepad_; }
     // Requests of the game (the window applies them): keep the pointer at the
     // screen centre, and show or hide it.
     bool cursor_locked = false;
@@ -175,6 +179,7 @@ private:
     bool mouse_known_ = false;  // the first position reported moves nothing
     int64_t frame_ = 0;
     Backend* backend_ = nullptr;
+    Gamepad gamepad_;
 };
 
 }  // namespace platform::input

@@ -185,6 +185,15 @@ void SoundManager::stop_all() {
     voices_.clear();
 }
 
+void SoundManager::stop_voice(VoiceId id) {
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        if (voices_[i].id != id) continue;
+        backend_->stop(id);
+        voices_.erase(voices_.begin() + std::ptrdiff_t(i));
+        return;
+    }
+}
+
 void SoundManager::apply_volumes(VoiceKind kind) {
     for (const Voice& v : voices_)
         if (v.kind == kind) backend_->set_volume(v.id, volume_of(v));

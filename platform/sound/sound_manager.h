@@ -53,6 +53,8 @@ public:
     void stop_music();
     // Ends every voice at once.
     void stop_all();
+    // Ends one voice at once (nothing when it has already ended).
+    void stop_voice(VoiceId id);
 
     // Through the settings asset (stored at once), applied to what plays.
     void set_music_volume(float volume);

@@ -1,0 +1,42 @@
+#include "game/kit/player_pref.h"
+
+#include "engine/data/registry.h"
+#include "game/audio/interface_sound.h"
+
+namespace game {
+
+engine::Ref<PlayerPref> PlayerPref::instance;
+int32_t PlayerPref::Range_AutoFire = 500;
+bool PlayerPref::Use_AutoFire = true;
+bool PlayerPref::AutoFire = false;
+
+ENGINE_REGISTER(PlayerPref, "PlayerPref") {
+    t.field("toggleon", &PlayerPref::toggleon);
+    t.field("toggleoff", &PlayerPref::toggleoff);
+    t.operation("autofiretrue", &PlayerPref::autofiretrue);
+    t.operation("autofirefalse", &PlayerPref::autofirefalse);
+    t.operation("autofireonbtn", &PlayerPref::autofireonbtn);
+    t.operation("autofireoffbtn", &PlayerPref::autofireoffbtn);
+}
+
+void PlayerPref::on_created() { autofiretrue(); }
+
+void PlayerPref::autofiretrue() { AutoFire = true; }
+
+void PlayerPref::autofirefalse() { AutoFire = false; }
+
+void PlayerPref::autofireonbtn() {
+    play_interface_sound("Button");
+    toggleoff->set_active(false);
+    toggleon->set_active(true);
+    autofiretrue();
+}
+
+void PlayerPref::autofireoffbtn() {
+    play_interface_sound("Button");
+    toggleon->set_active(false);
+    toggleoff->set_active(true);
+    autofirefalse();
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "platform/fpskit/damage/character_damage.h"
+
+#include "engine/data/registry.h"
+#include "game/kit/kit_hooks.h"
+#include "platform/fpskit/core/kit_runner.h"
+#include "platform/fpskit/core/kit_sound.h"
+#include "platform/fpskit/core/slow_motion.h"
+#include "platform/sound/sound_manager.h"
+
+ENGINE_REGISTER(fpskit::CharacterDamage, "CharacterDamage") {
+    t.field("side", &fpskit::CharacterDamage::side);
+    t.field("hit_points", &fpskit::CharacterDamage::hit_points);
+    t.field("max_hit_points", &fpskit::CharacterDamage::max_hit_points);
+    t.field("onDie", &fpskit::CharacterDamage::onDie);
+    t.field("enemycam", &fpskit::CharacterDamage::enemycam);
+    t.field("crosshair", &fpskit::CharacterDamage::crosshair);
+    t.field("slowmotion_chance", &fpskit::CharacterDamage::slowmotion_chance);
+    t.field("slowmotion_time", &fpskit::CharacterDamage::slowmotion_time);
+    t.field("voice", &fpskit::CharacterDamage::voice);
+    t.field("remove_after", &fpskit::CharacterDamage::remove_after);
+    t.sequence("removebody", &fpskit::CharacterDamage::removebody);
+}
+
+namespace fpskit {
+
+engine::Vec3 CharacterDamage::aim_point() const {
+    return transform().transform_point({0, 1.2f, 0});
+}
+
+engine::Vec3 CharacterDamage::head_point() const {
+    return transform().transform_point({0, 1.7f, 0});
+}
+
+void CharacterDamage::take_hit(const Hit& hit) {
+    if (hit_points <= 0) return;
+    last_hit_ = hit;
+    hit_points -= hit.damage;
+    if (hit_points > 0) {
+        damaged(hit);
+        return;
+    }
+    die();
+}
+
+void CharacterDamage::die() {
+    onDie.fire();
+    if (voice_id_) {
+        platform::sound::SoundManager::instance().stop_voice(voice_id_);
+        voice_id_ = 0;
+    }
+    if (game::kit::character_died(last_hit_.by_player, slowmotion_chance)) {
+        world().guarded(*this, "kill camera", [&] {
+            enemycam->set_active(true);
+            crosshair->set_active(false);
+            KitRunner::of(world()).start_sequence(offenemycam(enemycam, crosshair),
+                                                  "offenemycam");
+            world().service<SlowMotion>().start(slowmotion_time);
+        });
+    }
+    died(last_hit_);
+    if (object().active_in_hierarchy()) start_sequence("removebody");
+}
+
+void CharacterDamage::speak() {
+    if (voice.empty() || speaking() || !alive()) return;
+    voice_id_ = play_kit_sound(voice, transform().position());
+}
+
+bool CharacterDamage::speaking() const {
+    if (!voice_id_) return false;
+    auto* sm = platform::sound::SoundManager::existing();
+    if (!sm) return false;
+    for (const auto& v : sm->voices())
+        if (v.id == voice_id_) return true;
+    return false;
+}
+
+engine::Sequence CharacterDamage::removebody() {
+    co_await engine::wait_seconds(remove_after);
+    object().destroy();
+}
+
+engine::Sequence offenemycam(engine::Ref<engine::SceneObject> enemycam,
+                             engine::Ref<engine::SceneObject> crosshair) {
+    co_await engine::wait_seconds(2.0f);
+    enemycam->set_active(false);
+    crosshair->set_active(true);
+}
+
+}  // namespace fpskit

@@ -1,0 +1,79 @@
+#pragma once
+// FpsInput: the kit's input component, on the player. Once a frame it gathers
+// what the player asks for, from the keyboard and mouse, the on-screen touch
+// controls, the gamepad and the console, into one InputState that the player's
+// movement and weapons read (current() computes it on the frame's first call,
+// so readers need not run after this component).
+//
+// Each frame, in order (the autofire hook of the mission layer around the
+// kit's own reading):
+//   1. autoofffor = an active "Knife" and no active "M4NEW"; the autofire
+//      range follows `range`;
+//   2. the player's inputs (skipped while `reading` is false, for a missing or
+//      restarting player: the fire-held flag is cleared instead);
+//   3. the autofire ray from `mainCamera`: on a body within reach with
+//      autofire on and the knife away, fire-held and fire-pressed are set.
+//
+// Scene data: {"type": "FpsInput", "fields": {"mainCamera": "Player/PlayerCamera",
+//              "range": 500}}
+#include <cstdint>
+
+#include "engine/core/math/vec.h"
+#include "engine/render/camera.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/ref.h"
+
+namespace fpskit {
+
+struct InputState {
+    engine::Vec2 move{};      // x right, y forward, length <= 1
+    engine::Vec2 look{};      // degrees this frame: x yaw right, y pitch up
+    bool fire_held = false;
+    bool fire_pressed = false;  // went down this frame
+    bool reload = false;
+    bool jump = false;
+    bool crouch = false;        // held (or toggled on)
+    bool sprint = false;
+    bool switch_weapon = false;  // next weapon
+    bool knife = false;          // the knife (or back to the rifle)
+    bool menu = false;           // the kit's in-game menu
+    bool autofire_toggle = false;
+};
+
+class FpsInput : public engine::Behaviour {
+public:
+    engine::Ref<engine::Camera> mainCamera;
+    int range = 500;
+    bool autoofffor = false;
+
+    // Look: degrees per pixel of mouse movement, invert the vertical look.
+    float mouse_sensitivity = 0.15f;
+    bool invert_y = false;
+    // Degrees per pixel dragged on the touch look pad.
+    float touch_sensitivity = 0.25f;
+    // Gamepad sticks: dead zone (0..1), response exponent, degrees per second at full tilt.
+    float pad_dead_zone = 0.18f;
+    float pad_curve = 2.0f;
+    float pad_look_speed = 160.0f;
+
+    // False while the player is missing or restarting: inputs are not read.
+    bool reading = true;
+
+    // Console injection: added to what the devices give, for `frames` frames
+    // (negative: until cleared).
+    struct Injected {
+        InputState state;
+        int frames = 0;
+    } injected;
+
+    const InputState& current();
+    void on_frame() override;
+
+private:
+    void gather(InputState& s);
+    InputState state_;
+    int64_t frame_ = -1;
+    bool pad_fire_was_ = false;
+};
+
+}  // namespace fpskit

@@ -1,0 +1,39 @@
+#include "platform/fpskit/weapons/hitscan.h"
+
+#include <vector>
+
+namespace fpskit {
+
+bool cast_past(engine::World& world, engine::Vec3 origin, engine::Vec3 direction, float range,
+               const engine::SceneObject* shooter, engine::RaycastHit& out, uint32_t mask) {
+    auto& physics = world.service<engine::Physics>();
+    if (!shooter) return physics.raycast(origin, direction, range, out, mask);
+    static std::vector<engine::RaycastHit> hits;  // reused: no allocation once grown
+    physics.raycast_all(origin, direction, range, hits, mask);
+    const engine::Transform& own = shooter->transform();
+    for (const engine::RaycastHit& h : hits) {
+        const engine::Transform& t = h.collider->object().transform();
+        if (&t == &own || t.is_child_of(own)) continue;
+        out = h;
+        return true;
+    }
+    return false;
+}
+
+ShotResult fire_shot(engine::World& world, engine::Vec3 origin, engine::Vec3 direction, float range,
+                     Hit hit, float head_multiplier, const engine::SceneObject* shooter) {
+    ShotResult r;
+    r.hit = cast_past(world, origin, direction, range, shooter, r.ray);
+    if (!r.hit) return r;
+    r.target = damageable_of(*r.ray.collider);
+    if (!r.target) return r;
+    r.head = r.ray.collider->object().name() == "Head";
+    hit.head = r.head;
+    if (r.head) hit.damage *= head_multiplier;
+    hit.point = r.ray.point;
+    hit.direction = engine::normalized(direction);
+    r.target->take_hit(hit);
+    return r;
+}
+
+}  // namespace fpskit

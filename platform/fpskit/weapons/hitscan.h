@@ -1,0 +1,27 @@
+#pragma once
+// One hitscan shot, shared by the player's rifle and the soldiers' weapons: a ray
+// from `origin` along `direction` up to `range`, past the shooter's own
+// colliders, to the nearest solid thing. When that belongs to a fighter, the
+// fighter takes `hit` (its damage times `head_multiplier` on a head: a collider
+// on an object named "Head").
+#include "engine/physics/physics.h"
+#include "platform/fpskit/core/combat.h"
+
+namespace fpskit {
+
+struct ShotResult {
+    bool hit = false;              // the ray met something
+    engine::RaycastHit ray;        // where
+    Damageable* target = nullptr;  // the fighter it met (none: the world)
+    bool head = false;
+};
+
+ShotResult fire_shot(engine::World& world, engine::Vec3 origin, engine::Vec3 direction, float range,
+                     Hit hit, float head_multiplier, const engine::SceneObject* shooter);
+
+// The first solid hit along the ray that is not on `shooter` or below it.
+bool cast_past(engine::World& world, engine::Vec3 origin, engine::Vec3 direction, float range,
+               const engine::SceneObject* shooter, engine::RaycastHit& out,
+               uint32_t mask = engine::default_raycast_mask);
+
+}  // namespace fpskit

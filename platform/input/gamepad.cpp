@@ -1,0 +1,66 @@
+#include "platform/input/gamepad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+
+namespace platform::input {
+
+namespace {
+constexpr std::string_view axis_names[pad_axis_count] = {"LeftX",  "LeftY",       "RightX",
+                                                          "RightY", "TriggerLeft", "TriggerRight"};
+constexpr std::string_view button_names[pad_button_count] = {
+    "A",          "B",           "X",          "Y",      "Back",     "Start",    "LeftStick",
+    "RightStick", "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+
+bool same(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+}  // namespace
+
+std::string_view pad_axis_name(PadAxis a) { return axis_names[size_t(a)]; }
+std::string_view pad_button_name(PadButton b) { return button_names[size_t(b)]; }
+
+std::optional<PadAxis> pad_axis_from_name(std::string_view name) {
+    for (int i = 0; i < pad_axis_count; ++i)
+        if (same(axis_names[i], name)) return PadAxis(i);
+    return std::nullopt;
+}
+
+std::optional<PadButton> pad_button_from_name(std::string_view name) {
+    for (int i = 0; i < pad_button_count; ++i)
+        if (same(button_names[i], name)) return PadButton(i);
+    return std::nullopt;
+}
+
+bool Gamepad::any_button_down() const {
+    return std::any_of(buttons_.begin(), buttons_.end(), [](const ButtonState& b) { return b.down; });
+}
+
+void Gamepad::set_axis(PadAxis a, float value) {
+    if (!std::isfinite(value)) value = 0;
+    bool trigger = a == PadAxis::TriggerLeft || a == PadAxis::TriggerRight;
+    pending_axes_[size_t(a)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+}
+
+void Gamepad::set_button(PadButton b, bool down) {
+    size_t i = size_t(b);
+    pending_held_[i] = down;
+    if (down) pending_pressed_[i] = true;
+    else pending_released_[i] = true;
+}
+
+void Gamepad::latch() {
+    connected_ = pending_connected_;
+    axes_ = pending_axes_;
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        ButtonState& s = buttons_[i];
+        bool was = s.held;
+        s.down = (pending_pressed_[i] && !was) || (!was && pending_held_[i]);
+        s.up = (pending_released_[i] && (was || pending_pressed_[i]));
+        s.held = pending_held_[i];
+        pending_pressed_[i] = pending_released_[i] = false;
+    }
+}
+
+}  // namespace platform::input

@@ -1,0 +1,88 @@
+// The layering of the tree, checked over every source file:
+//   engine/            includes no game, platform, indicator, tween or app header;
+//   platform/ (but the shooter kit) includes only engine and platform headers;
+//   platform/fpskit/   includes engine and platform headers and, of the game, only
+//                      the kit seam game/kit/kit_hooks.h;
+//   game/, indicators/, tweens/ never include the shooter kit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Include {
+    std::string file;  // relative to the source root
+    std::string header;
+    int line;
+};
+
+bool starts_with(const std::string& s, std::string_view prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::vector<Include> project_includes(const fs::path& root, const std::string& folder) {
+    std::vector<Include> out;
+    static const std::regex include_re(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    if (!fs::exists(root / folder)) return out;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::string ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line)) {
+            ++n;
+            std::smatch m;
+            if (std::regex_search(line, m, include_re))
+                out.push_back({fs::relative(entry.path(), root).string(), m[1].str(), n});
+        }
+    }
+    return out;
+}
+
+struct Rule {
+    const char* folder;
+    const char* excluded_subfolder;  // files under it follow their own rule
+    std::vector<const char*> allowed_prefixes;
+    std::vector<const char*> allowed_exact;
+};
+
+TEST(IncludeRules, EveryLayerIncludesOnlyWhatItMay) {
+    const fs::path root = FIRETEAM_SOURCE_DIR;
+    const std::vector<Rule> rules = {
+        {"engine", nullptr, {"engine/"}, {}},
+        {"platform", "platform/fpskit/", {"engine/", "platform/"}, {}},
+        {"platform/fpskit", nullptr, {"engine/", "platform/"}, {"game/kit/kit_hooks.h"}},
+        {"game", nullptr, {"engine/", "platform/", "game/", "indicators/", "tweens/"}, {}},
+        {"indicators", nullptr, {"engine/", "platform/", "indicators/"}, {}},
+        {"tweens", nullptr, {"engine/", "platform/", "tweens/"}, {}},
+    };
+    size_t checked = 0;
+    for (const Rule& rule : rules) {
+        for (const Include& inc : project_includes(root, rule.folder)) {
+            if (rule.excluded_subfolder && starts_with(inc.file, rule.excluded_subfolder)) continue;
+            // Includes of headers next to the file (no folder) are local.
+            if (inc.header.find('/') == std::string::npos) continue;
+            ++checked;
+            bool ok = false;
+            for (const char* p : rule.allowed_prefixes) ok |= starts_with(inc.header, p);
+            for (const char* e : rule.allowed_exact) ok |= inc.header == e;
+            // Nothing outside the kit may include it.
+            if (starts_with(inc.header, "platform/fpskit/") &&
+                !starts_with(inc.file, "platform/fpskit/"))
+                ok = false;
+            EXPECT_TRUE(ok) << inc.file << ":" << inc.line << " includes \"" << inc.header
+                            << "\", which " << rule.folder << "/ may not include";
+        }
+    }
+    EXPECT_GT(checked, 0u) << "no sources found under " << root;
+}
+
+}  // namespace
