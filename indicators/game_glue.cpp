@@ -4,12 +4,16 @@
 #include "indicators/direction_register.h"
 #include "indicators/register_access.h"
 
-ENGINE_REGISTER(game::demageindicator, "demageindicator") {}
+ENGINE_REGISTER(game::demageindicator, "demageindicator") {
+    t.operation("show", &game::demageindicator::show);
+}
 ENGINE_REGISTER(game::pointindicator, "pointindicator") {}
 
 namespace game {
 
-void demageindicator::on_before_first_frame() {
+void demageindicator::on_before_first_frame() { show(); }
+
+void demageindicator::show() {
     Vektra::require_register().CreateDirectionIndicator(&transform(),
                                                         Vektra::DirectionIndicatorType::Damage);
 }

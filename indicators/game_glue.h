@@ -7,6 +7,9 @@
 // The result is not kept: the register reuses the indicator for the same
 // object and kind, so two of the same glue on one object share one indicator.
 // Without a live register the request ends with a fault line.
+// `show` asks again at any time (the shooter kit calls it on the soldier whose
+// shot hit the player): the register restarts the Damage indicator it keeps for
+// that soldier.
 //
 // Scene data: {"type": "demageindicator"} / {"type": "pointindicator"} (no fields).
 #include "engine/scene/behaviour.h"
@@ -16,6 +19,7 @@ namespace game {
 class demageindicator : public engine::Behaviour {
 public:
     void on_before_first_frame() override;
+    void show();
 };
 
 class pointindicator : public engine::Behaviour {
