@@ -228,5 +228,19 @@ TEST_F(PlayerMovementTest, LocksTheCursorWhilePlayingOnly) {
     EXPECT_FALSE(in.cursor_locked);
 }
 
+TEST_F(PlayerMovementTest, FreesTheCursorWhileAGamePanelIsUp) {
+    auto& in = platform::input::Input::instance();
+    start(true, R"(, "cursor_free_panels": ["Canvas/LevelComplete", "Canvas/Pause"])");
+    EXPECT_TRUE(in.cursor_locked);
+    game::UI_Custom::_instance->show_levelComplete();  // the game goes on behind it
+    step();
+    EXPECT_EQ(world->time.time_scale, 1.0f);
+    EXPECT_FALSE(in.cursor_locked);
+    EXPECT_TRUE(in.cursor_visible);
+    game::UI_Custom::_instance->hide_levelComplete();
+    step();
+    EXPECT_TRUE(in.cursor_locked);
+}
+
 }  // namespace
 }  // namespace fpskit::testing

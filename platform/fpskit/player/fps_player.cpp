@@ -46,6 +46,7 @@ ENGINE_REGISTER(fpskit::FpsPlayer, "FpsPlayer") {
     t.field("damage_indicator_operation", &P::damage_indicator_operation);
     t.field("fade", &P::fade);
     t.field("fade_time", &P::fade_time);
+    t.field("cursor_free_panels", &P::cursor_free_panels);
     t.operation("restart", &P::restart);
     t.sequence("fade_and_reload", &P::fade_and_reload);
 }
@@ -94,7 +95,7 @@ engine::Vec3 FpsPlayer::head_point() const {
 void FpsPlayer::on_frame() {
     engine::World& w = world();
     float dt = w.time.delta;
-    bool playing = !dead_ && !fading_ && w.time.time_scale > 0;
+    bool playing = !dead_ && !fading_ && w.time.time_scale > 0 && !panel_up();
     if (playing != locked_) {
         locked_ = playing;
         Input& in = Input::instance();
@@ -111,6 +112,12 @@ void FpsPlayer::on_frame() {
     }
     if (w.time.time_scale > 0) look(in);
     move(in, dt);
+}
+
+bool FpsPlayer::panel_up() const {
+    for (const auto& panel : cursor_free_panels)
+        if (engine::SceneObject* o = panel.get(); o && o->active_in_hierarchy()) return true;
+    return false;
 }
 
 void FpsPlayer::on_disabled() {

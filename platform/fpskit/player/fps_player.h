@@ -87,6 +87,10 @@ public:
     engine::Ref<engine::SceneObject> fade;
     float fade_time = 1.2f;
 
+    // Panels of the game that need the pointer (level complete, level failed,
+    // pause): the cursor is free while one of them is active.
+    std::vector<engine::Ref<engine::SceneObject>> cursor_free_panels;
+
     // Set by the weapon while it reloads or is otherwise busy: no sprint.
     bool weapon_busy = false;
 
@@ -135,6 +139,7 @@ private:
     bool room_to_stand();
     void place_eye(float dt, float speed);
     void show_damage_flash(float dt);
+    bool panel_up() const;
     void set_fade_alpha(float alpha);
     void point_indicator_at(const Hit& hit);
 
