@@ -88,6 +88,25 @@ TEST_F(PlayerMenuTest, KeysMoveTheHighlightAndReturnPressesTheChoice) {
     EXPECT_EQ(colour("KitMenuPanel/Resume"), plain);
 }
 
+TEST_F(PlayerMenuTest, TheGamepadOpensChoosesAndPresses) {
+    start();
+    auto& pad = Input::instance().gamepad();
+    auto tap = [&](platform::input::PadButton b) {
+        pad.set_button(b, true);
+        step();
+        pad.set_button(b, false);
+        step();
+    };
+    pad.set_connected(true);
+    tap(platform::input::PadButton::Back);
+    EXPECT_TRUE(menu().is_open());
+    tap(platform::input::PadButton::DpadDown);
+    EXPECT_EQ(menu().selected(), 1);
+    tap(platform::input::PadButton::A);  // Restart
+    EXPECT_FALSE(menu().is_open());
+    EXPECT_TRUE(player().restarting());
+}
+
 TEST_F(PlayerMenuTest, RestartReportsADeathFirstThenFadesAndTheLevelFailedPanelHaltsIt) {
     start(true);
     press_menu();
