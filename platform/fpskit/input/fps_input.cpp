@@ -65,6 +65,11 @@ const InputState& FpsInput::current() {
 
     if (reading) {
         gather(state_);
+        if (w.time.time_scale <= 0) {  // paused: only the way back to the game
+            bool menu = state_.menu;
+            state_ = InputState{};
+            state_.menu = menu;
+        }
     } else {
         state_ = InputState{};
     }
@@ -147,6 +152,15 @@ void FpsInput::gather(InputState& s) {
         merge(s, injected.state);
         if (injected.frames > 0 && --injected.frames == 0) injected.state = InputState{};
     }
+
+    if (scripted.move_frames != 0) {
+        s.move += scripted.move;
+        if (scripted.move_frames > 0 && --scripted.move_frames == 0) scripted.move = {};
+    }
+    s.crouch |= scripted.crouch;
+    s.sprint |= scripted.sprint;
+    merge(s, scripted.press);
+    scripted.press = InputState{};
 
     float len = engine::length(s.move);
     if (len > 1.0f) s.move = s.move / len;

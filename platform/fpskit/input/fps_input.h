@@ -10,7 +10,8 @@
 //   1. autoofffor = an active "Knife" and no active "M4NEW"; the autofire
 //      range follows `range`;
 //   2. the player's inputs (skipped while `reading` is false, for a missing or
-//      restarting player: the fire-held flag is cleared instead);
+//      restarting player: the fire-held flag is cleared instead). While the
+//      game is paused (time scale 0) only the menu request passes;
 //   3. the autofire ray from `mainCamera`: on a body within reach with
 //      autofire on and the knife away, fire-held and fire-pressed are set.
 //
@@ -65,6 +66,17 @@ public:
         InputState state;
         int frames = 0;
     } injected;
+
+    // The player's console commands, added to what the devices give: a move for
+    // `move_frames` frames (negative: until cleared), crouch and sprint held
+    // until cleared, and presses (jump, menu, a look turn) for the next read only.
+    struct Scripted {
+        engine::Vec2 move{};
+        int move_frames = 0;
+        bool crouch = false;
+        bool sprint = false;
+        InputState press;
+    } scripted;
 
     const InputState& current();
     void on_frame() override;
