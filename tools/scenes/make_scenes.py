@@ -449,6 +449,10 @@ def mode(k):
                                      for j, x in enumerate(spread(3, -12, 12))]),
         obj("FriendSpawns", children=[obj("Spawn%d" % (j + 1), position=(x, 0, -20))
                                       for j, x in enumerate(spread(3, -6, 6))]),
+        # The soldiers each wave copies (their deaths reach this mode's controller).
+        obj("Templates", active=False,
+            children=[soldier("Enemy%d" % (j + 1), ENEMIES[j], 0, 0, 180) for j in range(3)] +
+                     [soldier("Friend%d" % (j + 1), FRIENDS[j], 0, 0, 0) for j in range(3)]),
     ]
     handler = comp(
         "LevelHandler",
@@ -456,10 +460,10 @@ def mode(k):
         eneTxt=LABELS["eneTxt"], killedTxt=LABELS["killedTxt"], totalEnemies=4, totalFriends=3,
         Enemies=["%s/EnemySpawns/Spawn%d" % (path, j + 1) for j in range(3)],
         Friends=["%s/FriendSpawns/Spawn%d" % (path, j + 1) for j in range(3)],
-        multienemie1={"prefab": ENEMIES[0]}, multienemie2={"prefab": ENEMIES[1]},
-        multienemie3={"prefab": ENEMIES[2]},
-        multifriends1={"prefab": FRIENDS[0]}, multifriends2={"prefab": FRIENDS[1]},
-        multifriends3={"prefab": FRIENDS[2]},
+        multienemie1=path + "/Templates/Enemy1", multienemie2=path + "/Templates/Enemy2",
+        multienemie3=path + "/Templates/Enemy3",
+        multifriends1=path + "/Templates/Friend1", multifriends2=path + "/Templates/Friend2",
+        multifriends3=path + "/Templates/Friend3",
         EnemiesPack=[path + "/StartingEnemies"])
     return obj(name, active=False, components=[handler], children=children)
 
