@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/render/camera.h"
 #include "platform/sound/sound_manager.h"
+#include "platform/sound/wav.h"
 #include "support/fixture.h"
 
 namespace {
@@ -106,6 +109,23 @@ TEST(KitSoundHearing, GainAndPanOfAPlace) {
     EXPECT_FLOAT_EQ(fpskit::hear_from({-20, 0, 0}, {0, 0, 0}, right).gain, 0.1f);
     EXPECT_FLOAT_EQ(fpskit::hear_from({-20, 0, 0}, {0, 0, 0}, right).pan, -1.0f);
     EXPECT_FLOAT_EQ(fpskit::hear_from({1e30f, 0, 0}, {0, 0, 0}, right).gain, 0.0f);
+}
+
+TEST(KitSoundClips, EveryKitClipShipsAsSmallMonoPcm) {
+    const char* names[] = {"rifle_shot",   "rifle_shot_npc", "reload",       "weapon_switch",
+                           "knife_swing",  "hit_flesh",      "hit_wall",     "footstep1",
+                           "footstep2",    "footstep3",      "footstep4",    "player_hurt",
+                           "player_death", "voice_enemy",    "voice_friend", "enemy_death",
+                           "friend_death"};
+    for (const char* name : names) {
+        std::string error;
+        auto clip = platform::sound::read_wav(
+            std::string(FIRETEAM_SOURCE_DIR) + "/assets/sounds/" + name + ".wav", error);
+        ASSERT_TRUE(clip) << name << ": " << error;
+        EXPECT_EQ(clip->channels, 1) << name;
+        EXPECT_GT(clip->length(), 0.05f) << name;
+        EXPECT_LT(clip->length(), 2.5f) << name;
+    }
 }
 
 }  // namespace
