@@ -9,6 +9,26 @@ using platform::sound::VoiceId;
 
 namespace {
 constexpr int block_frames = 1024;
+constexpr float sqrt2 = 1.41421356f;
+constexpr float quarter_pi = 0.78539816f;
+
+// Moves `gain` toward `goal` by at most `step`.
+float approach(float gain, float goal, float step) {
+    float d = goal - gain;
+    return std::fabs(d) <= step ? goal : gain + (d > 0 ? step : -step);
+}
+}  // namespace
+
+Mixer::PanGains Mixer::pan_gains(float pan) {
+    if (!(pan != 0.0f)) return {1.0f, 1.0f};  // centred (or not a number)
+    float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * quarter_pi;
+    return {std::max(0.0f, sqrt2 * std::cos(angle)), std::max(0.0f, sqrt2 * std::sin(angle))};
+}
+
+Mixer::PanGains Mixer::target(const Voice& v) {
+    if (v.muted) return {0.0f, 0.0f};
+    PanGains g = pan_gains(v.pan);
+    return {g.left * v.volume, g.right * v.volume};
 }
 
 Mixer::Mixer(int output_rate) : rate_(output_rate > 0 ? output_rate : 44100) {
@@ -31,14 +51,20 @@ const Mixer::Voice* Mixer::find(VoiceId id) const {
 void Mixer::start(const platform::sound::VoiceStart& s) {
     if (!s.clip || s.clip->channels < 1 || s.clip->channels > 2 || s.clip->frames() == 0) return;
     stop(s.id);
-    Voice v{s.id,     s.clip, s.volume, 0.0f, s.muted,
-            s.paused, s.loop, false,    0.0,  double(s.clip->sample_rate) / double(rate_)};
-    v.gain = target(v);
+    Voice v{s.id,   s.clip, s.volume, s.pan, 0.0f, 0.0f, s.muted, s.paused,
+            s.loop, false,  0.0,      double(s.clip->sample_rate) / double(rate_)};
+    PanGains g = target(v);
+    v.gain_left = g.left;
+    v.gain_right = g.right;
     voices_.push_back(std::move(v));
 }
 
 void Mixer::set_volume(VoiceId id, float volume) {
     if (Voice* v = find(id)) v->volume = volume;
+}
+
+void Mixer::set_pan(VoiceId id, float pan) {
+    if (Voice* v = find(id)) v->pan = pan;
 }
 
 void Mixer::set_muted(VoiceId id, bool muted) {
@@ -68,8 +94,10 @@ void Mixer::mix(int16_t* out, int frames) {
             const int16_t* samples = clip.samples.data();
             const auto length = double(clip.frames());
             const int ch = clip.channels;
-            float goal = target(v);
-            float ramp = 1.0f / float(ramp_frames);
+            PanGains goal = target(v);
+            // Steps large enough that any change (at most sqrt(2) at unit volume)
+            // settles within the ramp.
+            float ramp = sqrt2 / float(ramp_frames);
             for (int i = 0; i < n; ++i) {
                 if (v.position >= length) {
                     if (!v.loop) {
@@ -85,12 +113,11 @@ void Mixer::mix(int16_t* out, int frames) {
                 float l0 = samples[f0 * size_t(ch)], l1 = samples[f1 * size_t(ch)];
                 float r0 = ch == 2 ? samples[f0 * 2 + 1] : l0;
                 float r1 = ch == 2 ? samples[f1 * 2 + 1] : l1;
-                if (v.gain != goal) {
-                    float d = goal - v.gain;
-                    v.gain = std::fabs(d) <= ramp ? goal : v.gain + (d > 0 ? ramp : -ramp);
-                }
-                accum_[size_t(i) * 2] += (l0 + (l1 - l0) * t) * v.gain;
-                accum_[size_t(i) * 2 + 1] += (r0 + (r1 - r0) * t) * v.gain;
+                if (v.gain_left != goal.left) v.gain_left = approach(v.gain_left, goal.left, ramp);
+                if (v.gain_right != goal.right)
+                    v.gain_right = approach(v.gain_right, goal.right, ramp);
+                accum_[size_t(i) * 2] += (l0 + (l1 - l0) * t) * v.gain_left;
+                accum_[size_t(i) * 2 + 1] += (r0 + (r1 - r0) * t) * v.gain_right;
                 v.position += v.step;
             }
         }

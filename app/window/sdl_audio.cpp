@@ -72,6 +72,11 @@ void SdlAudio::set_volume(platform::sound::VoiceId id, float volume) {
     mixer_.set_volume(id, volume);
 }
 
+void SdlAudio::set_pan(platform::sound::VoiceId id, float pan) {
+    DeviceLock lock(device_);
+    mixer_.set_pan(id, pan);
+}
+
 void SdlAudio::set_muted(platform::sound::VoiceId id, bool muted) {
     DeviceLock lock(device_);
     mixer_.set_muted(id, muted);

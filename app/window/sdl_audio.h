@@ -19,6 +19,7 @@ public:
 
     void start(const platform::sound::VoiceStart& voice) override;
     void set_volume(platform::sound::VoiceId id, float volume) override;
+    void set_pan(platform::sound::VoiceId id, float pan) override;
     void set_muted(platform::sound::VoiceId id, bool muted) override;
     void set_paused(platform::sound::VoiceId id, bool paused) override;
     void stop(platform::sound::VoiceId id) override;

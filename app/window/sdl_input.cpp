@@ -130,6 +130,7 @@ void SdlInput::release_all(Input& input) {
         finger_live_[i] = finger_taken_[i] = false;
     }
     mouse_taken_ = false;
+    pad_.release_all(input.gamepad());
 }
 
 void SdlInput::apply_cursor(const Input& input) {
@@ -158,6 +159,7 @@ void SdlInput::poll(Input& input) {
 }
 
 void SdlInput::handle(const SDL_Event& e, Input& input) {
+    if (pad_.handle(e, input.gamepad())) return;
     switch (e.type) {
         case SDL_QUIT:
             listener_.quit_requested();

@@ -4,6 +4,7 @@
 //   - keys (by physical position, so WASD stays put on any layout) and mouse
 //     buttons become key events; mouse motion becomes positions, or relative
 //     movement while the game keeps the pointer locked;
+//   - the first game controller feeds the gamepad (sdl_gamepad.h);
 //   - touches become contacts (ids from 1000 up; SDL's mouse events made
 //     from touches are dropped so nothing counts twice);
 //   - window events, the frontend's own keys and the console's typing go to
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/window/sdl_gamepad.h"
 #include "engine/core/math/vec.h"
 #include "platform/input/input.h"
 
@@ -46,7 +48,8 @@ public:
     SdlInput(Window& window, InputListener& listener) : window_(window), listener_(listener) {}
 
     void poll(platform::input::Input& input) override;
-    // Releases every key, button and touch the game holds (focus lost, console opened).
+    // Releases every key, button and touch the game holds and centres the gamepad's
+    // axes (focus lost, console opened).
     void release_all(platform::input::Input& input);
     // Applies the game's pointer requests (locked, visible) to the window.
     void apply_cursor(const platform::input::Input& input);
@@ -58,6 +61,7 @@ private:
 
     Window& window_;
     InputListener& listener_;
+    SdlGamepad pad_;
     bool held_[platform::input::key_count] = {};
     int64_t fingers_[10] = {};
     bool finger_live_[10] = {};

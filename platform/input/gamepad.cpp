@@ -43,11 +43,15 @@ void Gamepad::set_axis(PadAxis a, float value) {
     pending_axes_[size_t(a)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
 }
 
-void Gamepad::set_button(PadButton b, bool down) {
+void Gamepad::set_button(PadButton b, bool down, bool later) {
+    if (later && later_count_ < later_capacity) {
+        later_[later_count_++] = {b, down};
+        return;
+    }
     size_t i = size_t(b);
+    if (down == pending_held_[i]) return;  // held already, or not held
     pending_held_[i] = down;
-    if (down) pending_pressed_[i] = true;
-    else pending_released_[i] = true;
+    (down ? pending_pressed_ : pending_released_)[i] = true;
 }
 
 void Gamepad::latch() {
@@ -55,12 +59,14 @@ void Gamepad::latch() {
     axes_ = pending_axes_;
     for (size_t i = 0; i < buttons_.size(); ++i) {
         ButtonState& s = buttons_[i];
-        bool was = s.held;
-        s.down = (pending_pressed_[i] && !was) || (!was && pending_held_[i]);
-        s.up = (pending_released_[i] && (was || pending_pressed_[i]));
+        s.down = pending_pressed_[i];
+        s.up = pending_released_[i];
         s.held = pending_held_[i];
         pending_pressed_[i] = pending_released_[i] = false;
     }
+    size_t n = later_count_;
+    later_count_ = 0;
+    for (size_t k = 0; k < n; ++k) set_button(later_[k].button, later_[k].down);
 }
 
 }  // namespace platform::input

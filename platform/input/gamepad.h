@@ -2,7 +2,10 @@
 // The gamepad of the touch-input package: the first connected game controller,
 // as sticks, triggers and buttons. Backends (the window's game controller
 // events, the console headless) set values at any time; Input::latch() latches
-// them once a frame, so `down` and `up` are exact for the frame like keys'.
+// them once a frame, so `down` and `up` are exact for the frame like keys': a
+// button already held is not pressed again, and a press and release between two
+// latches report both down and up (and not held); a release and press report
+// both and held. A value set stays until it is set again.
 //
 // Axes: sticks -1..1 (x right, y up: pushing a stick forward is +y), triggers
 // 0..1. Raw values: dead zones and response curves are the reader's.
@@ -45,7 +48,9 @@ public:
     // Feeding (backends, the console): applied at the next latch.
     void set_connected(bool on) { pending_connected_ = on; }
     void set_axis(PadAxis a, float value);
-    void set_button(PadButton b, bool down);
+    // `later` queues the change for the latch after the next one (the console's
+    // `pad-button NAME`: pressed in one frame, released in the next).
+    void set_button(PadButton b, bool down, bool later = false);
 
     void latch();
     void reset() { *this = Gamepad(); }
@@ -55,9 +60,16 @@ private:
         bool held = false, down = false, up = false;
     };
     std::array<float, pad_axis_count> axes_{}, pending_axes_{};
+    struct LaterChange {
+        PadButton button;
+        bool down;
+    };
+    static constexpr size_t later_capacity = 16;
     std::array<ButtonState, pad_button_count> buttons_{};
-    // A press and release between two latches count as both (down and up).
+    // The state as last set, and whether it went down / up since the last latch.
     std::array<bool, pad_button_count> pending_held_{}, pending_pressed_{}, pending_released_{};
+    std::array<LaterChange, later_capacity> later_{};
+    size_t later_count_ = 0;
     bool connected_ = false, pending_connected_ = false;
 };
 

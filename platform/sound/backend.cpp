@@ -9,6 +9,7 @@ void RecordingBackend::start(const VoiceStart& v) {
     r.clip = v.clip ? v.clip->name : std::string();
     r.kind = v.kind;
     r.volume = v.volume;
+    r.pan = v.pan;
     r.muted = v.muted;
     r.paused = v.paused;
     r.loop = v.loop;
@@ -31,6 +32,9 @@ const RecordingBackend::Voice* RecordingBackend::find(VoiceId id) const {
 
 void RecordingBackend::set_volume(VoiceId id, float volume) {
     if (Voice* v = find_mut(id)) v->volume = volume;
+}
+void RecordingBackend::set_pan(VoiceId id, float pan) {
+    if (Voice* v = find_mut(id)) v->pan = pan;
 }
 void RecordingBackend::set_muted(VoiceId id, bool muted) {
     if (Voice* v = find_mut(id)) v->muted = muted;

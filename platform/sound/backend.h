@@ -24,6 +24,8 @@ struct VoiceStart {
     std::shared_ptr<const Clip> clip;
     VoiceKind kind = VoiceKind::sound;
     float volume = 1.0f;
+    // Stereo position: -1 all left, 0 centred, 1 all right.
+    float pan = 0.0f;
     bool muted = false;
     bool paused = false;
     bool loop = false;
@@ -35,6 +37,7 @@ public:
     virtual ~Backend() = default;
     virtual void start(const VoiceStart& voice) = 0;
     virtual void set_volume(VoiceId id, float volume) = 0;
+    virtual void set_pan(VoiceId id, float pan) = 0;
     virtual void set_muted(VoiceId id, bool muted) = 0;
     virtual void set_paused(VoiceId id, bool paused) = 0;
     // The voice ends (one-shot finished, music faded out or replaced).
@@ -42,7 +45,7 @@ public:
 };
 
 // Keeps the voices it was given, newest last, with their current state: what
-// played, at what volume, muted or not, paused or not, and whether it still plays.
+// played, at what volume and pan, muted or not, paused or not, and whether it still plays.
 // It keeps the most recent `capacity` voices.
 class RecordingBackend final : public Backend {
 public:
@@ -51,6 +54,7 @@ public:
         std::string clip;
         VoiceKind kind = VoiceKind::sound;
         float volume = 1.0f;
+        float pan = 0.0f;
         bool muted = false;
         bool paused = false;
         bool loop = false;
@@ -61,6 +65,7 @@ public:
 
     void start(const VoiceStart& voice) override;
     void set_volume(VoiceId id, float volume) override;
+    void set_pan(VoiceId id, float pan) override;
     void set_muted(VoiceId id, bool muted) override;
     void set_paused(VoiceId id, bool paused) override;
     void stop(VoiceId id) override;

@@ -6,6 +6,7 @@
 //   sound-status                  print the volumes, mutes, music and voices playing
 //   expect-sound NAME             fail unless NAME started playing since the last expect-sound
 //   expect-sound-volume NAME X    fail unless the newest voice of NAME has volume X
+//   expect-sound-pan NAME X       fail unless the newest voice of NAME has pan X (-1..1)
 #include <cmath>
 #include <sstream>
 
@@ -126,6 +127,18 @@ RecordingBackend& recording(const char* command) {
             if (std::fabs(v->volume - want) > 1e-4f)
                 throw ExpectationFailed("sound \"" + a[0] + "\" plays at volume " +
                                         std::to_string(v->volume) + ", expected " + a[1]);
+        });
+    Console::add_command(
+        "expect-sound-pan", "expect-sound-pan NAME X",
+        [](Console&, const Console::Args& a, std::string_view) {
+            const char* usage = "expect-sound-pan NAME X";
+            need(a, 2, usage);
+            float want = parse_float(a[1], usage);
+            const RecordingBackend::Voice* v = recording("expect-sound-pan").last(a[0]);
+            if (!v) throw ExpectationFailed("no sound \"" + a[0] + "\" has played");
+            if (std::fabs(v->pan - want) > 1e-3f)
+                throw ExpectationFailed("sound \"" + a[0] + "\" plays at pan " +
+                                        std::to_string(v->pan) + ", expected " + a[1]);
         });
     return true;
 }();

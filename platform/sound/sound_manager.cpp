@@ -1,6 +1,7 @@
 #include "platform/sound/sound_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
@@ -17,6 +18,10 @@ std::unique_ptr<SoundManager>& slot() {
 VoiceId g_next_voice = 1;
 
 constexpr float pause_below_time_scale = 0.1f;
+
+float clamp_pan(float pan) {
+    return std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+}
 
 std::string assets_dir() {
     return engine::World::exists() ? engine::World::current().assets_dir : std::string("assets");
@@ -119,7 +124,7 @@ bool SoundManager::muted_of(const Voice& v) const {
 }
 
 VoiceId SoundManager::start_voice(std::string_view name, VoiceKind kind, float factor,
-                                  bool pausable, bool loop) {
+                                  bool pausable, bool loop, float pan) {
     std::shared_ptr<const Clip> c = clip(name);
     if (!c) return 0;
     float time_scale = engine::World::exists() ? engine::World::current().time.time_scale : 1.0f;
@@ -128,6 +133,7 @@ VoiceId SoundManager::start_voice(std::string_view name, VoiceKind kind, float f
     v.clip = std::move(c);
     v.kind = kind;
     v.factor = factor;
+    v.pan = clamp_pan(pan);
     v.pausable = pausable;
     v.loop = loop;
     v.paused = pausable && pause_wanted(time_scale);
@@ -136,6 +142,7 @@ VoiceId SoundManager::start_voice(std::string_view name, VoiceKind kind, float f
     s.clip = v.clip;
     s.kind = kind;
     s.volume = volume_of(v);
+    s.pan = v.pan;
     s.muted = muted_of(v);
     s.paused = v.paused;
     s.loop = loop;
@@ -153,6 +160,20 @@ VoiceId SoundManager::play_interface_sound(std::string_view name) {
 
 VoiceId SoundManager::play_sound(std::string_view name, float volume_factor, bool pausable) {
     return start_voice(name, VoiceKind::sound, volume_factor, pausable, false);
+}
+
+VoiceId SoundManager::play_sound_at(std::string_view name, float volume_factor, float pan,
+                                    bool pausable) {
+    return start_voice(name, VoiceKind::sound, volume_factor, pausable, false, pan);
+}
+
+void SoundManager::set_pan(VoiceId id, float pan) {
+    for (Voice& v : voices_) {
+        if (v.id != id) continue;
+        v.pan = clamp_pan(pan);
+        backend_->set_pan(id, v.pan);
+        return;
+    }
 }
 
 const SoundManager::Voice* SoundManager::music() const {

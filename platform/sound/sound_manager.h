@@ -46,6 +46,12 @@ public:
     VoiceId play_interface_sound(std::string_view name);
     // Any sound once; `volume_factor` multiplies the corrected sound volume.
     VoiceId play_sound(std::string_view name, float volume_factor = 1.0f, bool pausable = true);
+    // A sound once at a stereo position: `pan` -1 all left .. 0 centred .. 1 all
+    // right (clamped; not a number is centred).
+    VoiceId play_sound_at(std::string_view name, float volume_factor, float pan,
+                          bool pausable = true);
+    // Moves a playing voice to another stereo position (nothing when it has ended).
+    void set_pan(VoiceId id, float pan);
     // Starts music `name`; the music playing before fades out. Asking for the music
     // that already plays keeps it going.
     VoiceId play_music(std::string_view name, bool loop = true);
@@ -86,6 +92,7 @@ public:
         std::shared_ptr<const Clip> clip;
         VoiceKind kind = VoiceKind::sound;
         float factor = 1.0f;  // the sound's own volume factor
+        float pan = 0.0f;     // -1 left .. 1 right
         bool pausable = false;
         bool loop = false;
         bool paused = false;
@@ -106,7 +113,7 @@ private:
     SoundManager();
     void start();
     VoiceId start_voice(std::string_view name, VoiceKind kind, float factor, bool pausable,
-                        bool loop);
+                        bool loop, float pan = 0.0f);
     float volume_of(const Voice& v) const;
     bool muted_of(const Voice& v) const;
     bool pause_wanted(float time_scale) const;

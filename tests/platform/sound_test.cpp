@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -225,6 +226,29 @@ TEST_F(SoundTest, SoundVolumeFactorMultipliesTheCorrectedVolume) {
     TestSettings::tuning.sound_correction = 0.5f;
     provide_settings();
     EXPECT_FLOAT_EQ(voice(manager().play_sound("Button", 0.5f)).volume, 0.25f);
+}
+
+TEST_F(SoundTest, PanIsRecordedClampedAndMovable) {
+    provide_settings();
+    struct Case {
+        float pan, recorded;
+    };
+    const Case cases[] = {{-0.4f, -0.4f}, {0.0f, 0.0f}, {1.0f, 1.0f},
+                          {3.0f, 1.0f},   {-7.0f, -1.0f}, {std::nanf(""), 0.0f}};
+    for (const Case& c : cases) {
+        VoiceId id = manager().play_sound_at("Button", 0.5f, c.pan);
+        EXPECT_FLOAT_EQ(voice(id).pan, c.recorded) << c.pan;
+        EXPECT_FLOAT_EQ(voice(id).volume, 0.5f);
+    }
+    EXPECT_FLOAT_EQ(voice(manager().play_sound("Button")).pan, 0.0f);
+    VoiceId id = manager().play_sound_at("typing", 1.0f, -1.0f);
+    manager().set_pan(id, 0.25f);
+    EXPECT_FLOAT_EQ(voice(id).pan, 0.25f);
+    manager().set_pan(id, 2.0f);
+    EXPECT_FLOAT_EQ(voice(id).pan, 1.0f);
+    manager().stop_voice(id);
+    manager().set_pan(id, -1.0f);  // an ended voice is left alone
+    EXPECT_FLOAT_EQ(voice(id).pan, 1.0f);
 }
 
 TEST_F(SoundTest, MutesGoThroughTheSettingsAndSilenceWithoutStopping) {
@@ -510,6 +534,9 @@ TEST_F(SoundTest, ControlComponentAndConsoleDriveTheManager) {
               0);
     EXPECT_EQ(console.run_text("expect-sound Button\n", "test"), 1);  // already checked
     EXPECT_EQ(console.run_text("sound-volume loud 1\n", "test"), 2);
+    manager().play_sound_at("typing", 1.0f, -0.5f);
+    EXPECT_EQ(console.run_text("expect-sound-pan typing -0.5\n", "test"), 0);
+    EXPECT_EQ(console.run_text("expect-sound-pan typing 0\n", "test"), 1);
 }
 
 }  // namespace

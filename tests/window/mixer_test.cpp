@@ -82,6 +82,49 @@ TEST(Mixer, MonoGoesToBothSidesStereoKeepsThem) {
     }
 }
 
+TEST(Mixer, PanIsEqualPowerAndCentredIsUnity) {
+    struct Case {
+        float pan;
+        int16_t left, right;
+    };
+    // 1000 * sqrt(2) * cos/sin((pan + 1) * pi / 4).
+    const Case cases[] = {{0.0f, 1000, 1000}, {-1.0f, 1414, 0},  {1.0f, 0, 1414},
+                          {0.5f, 541, 1307},  {-0.5f, 1307, 541}, {-4.0f, 1414, 0}};
+    for (const Case& c : cases) {
+        Mixer m(rate);
+        VoiceStart v = voice(1, level(1000, 100));
+        v.pan = c.pan;
+        m.start(v);
+        auto out = mix(m, 4);
+        EXPECT_EQ(out[0], c.left) << c.pan;
+        EXPECT_EQ(out[1], c.right) << c.pan;
+        auto g = Mixer::pan_gains(c.pan);
+        EXPECT_NEAR(g.left * g.left + g.right * g.right, 2.0f, 1e-5f) << c.pan;
+    }
+    // A stereo clip keeps its sides, each scaled by its gain.
+    Mixer m(rate);
+    VoiceStart v = voice(1, clip(2, rate, {100, 200, 100, 200}));
+    v.pan = 1.0f;
+    m.start(v);
+    auto out = mix(m, 1);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], 283);
+}
+
+TEST(Mixer, PanChangeRampsAcrossWithoutAClick) {
+    Mixer m(rate);
+    m.start(voice(1, level(1000, 10 * Mixer::ramp_frames), 1, true));
+    m.set_pan(1, -1.0f);
+    auto out = mix(m, Mixer::ramp_frames + 1);
+    EXPECT_GT(out[1], 900);  // the right side fades instead of dropping
+    for (int i = 1; i < Mixer::ramp_frames; ++i) {
+        EXPECT_GE(out[size_t(i) * 2], out[size_t(i - 1) * 2]);
+        EXPECT_LE(out[size_t(i) * 2 + 1], out[size_t(i - 1) * 2 + 1]);
+    }
+    EXPECT_EQ(out[size_t(Mixer::ramp_frames) * 2], 1414);
+    EXPECT_EQ(out[size_t(Mixer::ramp_frames) * 2 + 1], 0);
+}
+
 TEST(Mixer, OneShotFallsSilentAtItsEnd) {
     Mixer m(rate);
     m.start(voice(1, level(1000, 30)));

@@ -1,97 +1,27 @@
 #!/usr/bin/env python3
-"""Synthesises the game's interface sounds into assets/sounds/ as 16-bit PCM mono WAVs.
+"""Synthesises the game's sounds into assets/sounds/ as 16-bit PCM mono WAVs.
 
-Every clip is made here from sine waves, simple envelopes and seeded noise, so the
-output is the same on every run. Run from anywhere:
+The interface sounds are made here, the shooter kit's in kit_sounds.py, both
+from sine waves, envelopes, filters and seeded noise (synth.py), so the output
+is the same on every run. Run from anywhere:
 
     python3 tools/sounds/make_sounds.py            # writes assets/sounds/*.wav
     python3 tools/sounds/make_sounds.py --out DIR  # somewhere else
+    python3 tools/sounds/make_sounds.py --check    # exit 1 when a shipped file is stale
 """
 import argparse
-import math
+import io
 import os
 import random
 import struct
+import sys
 import wave
 
-RATE = 22050
+sys.dont_write_bytecode = True  # leave no cache beside the tool
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-
-def silence(seconds):
-    return [0.0] * int(seconds * RATE)
-
-
-def envelope(n, attack, release):
-    """Linear attack and exponential-ish release over n samples (times in seconds)."""
-    a = max(1, int(attack * RATE))
-    r = max(1, int(release * RATE))
-    out = []
-    for i in range(n):
-        g = 1.0
-        if i < a:
-            g = i / a
-        left = n - i
-        if left < r:
-            g *= (left / r) ** 2
-        out.append(g)
-    return out
-
-
-def tone(freq, seconds, volume=0.5, attack=0.004, release=0.03, harmonics=(1.0,), freq_end=None):
-    """A tone (optionally gliding to freq_end) with a few harmonics."""
-    n = int(seconds * RATE)
-    env = envelope(n, attack, release)
-    out = []
-    phase = 0.0
-    total = sum(harmonics)
-    for i in range(n):
-        f = freq if freq_end is None else freq + (freq_end - freq) * i / n
-        phase += 2 * math.pi * f / RATE
-        s = sum(h * math.sin(phase * (k + 1)) for k, h in enumerate(harmonics)) / total
-        out.append(s * env[i] * volume)
-    return out
-
-
-def noise(seconds, volume=0.5, attack=0.002, release=0.1, seed=1, lowpass=0.0):
-    """Seeded white noise; lowpass in 0..1 smooths it (0 none, 0.95 a dull rumble)."""
-    rng = random.Random(seed)
-    n = int(seconds * RATE)
-    env = envelope(n, attack, release)
-    out = []
-    y = 0.0
-    for i in range(n):
-        x = rng.uniform(-1.0, 1.0)
-        y = lowpass * y + (1.0 - lowpass) * x
-        out.append(y * env[i] * volume)
-    return out
-
-
-def mix(*tracks):
-    n = max(len(t) for t in tracks)
-    out = [0.0] * n
-    for t in tracks:
-        for i, s in enumerate(t):
-            out[i] += s
-    return out
-
-
-def concat(*parts):
-    out = []
-    for p in parts:
-        out.extend(p)
-    return out
-
-
-def offset(track, seconds):
-    return silence(seconds) + track
-
-
-def note(name):
-    """Frequency of a note like 'A4', 'C#5'."""
-    names = {"C": -9, "C#": -8, "D": -7, "D#": -6, "E": -5, "F": -4, "F#": -3, "G": -2,
-             "G#": -1, "A": 0, "A#": 1, "B": 2}
-    pitch, octave = name[:-1], int(name[-1])
-    return 440.0 * 2 ** ((names[pitch] + 12 * (octave - 4)) / 12)
+import kit_sounds  # noqa: E402
+from synth import RATE, concat, mix, noise, note, offset, silence, tone  # noqa: E402
 
 
 # --- the clips ---------------------------------------------------------------
@@ -187,18 +117,21 @@ CLIPS = {
     "typing": typing,
     "music": music,
 }
+CLIPS.update(kit_sounds.CLIPS)
 
 
-def write_wav(path, samples):
+def wav_bytes(samples):
     peak = max(1e-9, max(abs(s) for s in samples))
     scale = 0.9 / peak if peak > 0.9 else 1.0
     frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s * scale)) * 32767)))
                       for s in samples)
-    with wave.open(path, "wb") as w:
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(frames)
+    return out.getvalue()
 
 
 def main():
@@ -206,13 +139,32 @@ def main():
     default_out = os.path.normpath(os.path.join(here, "..", "..", "assets", "sounds"))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=default_out, help="output folder (default: %(default)s)")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; exit 1 when a file in the folder differs")
     args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+    if not args.check:
+        os.makedirs(args.out, exist_ok=True)
+    stale = []
     for name, make in CLIPS.items():
         samples = make()
+        data = wav_bytes(samples)
         path = os.path.join(args.out, name + ".wav")
-        write_wav(path, samples)
-        print("%-12s %5.2f s  %s" % (name, len(samples) / RATE, path))
+        if args.check:
+            try:
+                with open(path, "rb") as f:
+                    same = f.read() == data
+            except OSError:
+                same = False
+            if not same:
+                stale.append(path)
+            continue
+        with open(path, "wb") as f:
+            f.write(data)
+        print("%-14s %5.2f s  %s" % (name, len(samples) / RATE, path))
+    if args.check:
+        for path in stale:
+            print("stale: " + path)
+        sys.exit(1 if stale else 0)
 
 
 if __name__ == "__main__":
