@@ -39,7 +39,6 @@ public:
 private:
     void build();
     std::shared_ptr<const NavMesh> mesh_;
-    mutable std::string resolved_name_;
 };
 
 }  // namespace fpskit

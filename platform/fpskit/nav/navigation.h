@@ -88,8 +88,10 @@ public:
     int add_agent(engine::Vec3 position, float radius, float height, float max_speed);
     void remove_agent(int agent);
     bool agent_valid(int agent) const;
-    // Walks toward the mesh point nearest `target` (a path is planned).
-    void set_target(int agent, engine::Vec3 target);
+    // Walks toward the mesh point nearest `target` (a path is planned; when the
+    // target is on another island the agent walks as near as it can get). False
+    // (and the agent stops) when the id is stale or the target is off the mesh.
+    bool set_target(int agent, engine::Vec3 target);
     // Stands still (clears the target).
     void stop(int agent);
     void set_max_speed(int agent, float max_speed);
@@ -111,7 +113,8 @@ public:
 private:
     struct Impl;
     void frame();
-    void activate(NavSurface* surface);
+    void activate_top();
+    int slot_of(int agent) const;  // -1: stale or none
     engine::World& world_;
     std::unique_ptr<Impl> impl_;
     uint32_t surface_generation_ = 0;
