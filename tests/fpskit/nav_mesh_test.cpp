@@ -131,6 +131,39 @@ TEST_F(NavMeshTest, RandomPointsLieOnTheFloorAndRepeatWithTheSeed) {
     }
 }
 
+TEST_F(NavMeshTest, CollidersAreSolid) {
+    // A closed house, a ball, a box turned 45 degrees and a capsule lying along x,
+    // all on the floor: no ground under any of them; paths go round.
+    load_text(R"({"objects": [{"name": "Yard", "components": [{"type": "NavSurface"}], "children": [
+        {"name": "Floor", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "fields": {"size": [20, 0.2, 20]}}]},
+        {"name": "House", "position": [-5, 1.5, 5], "components": [{"type": "BoxCollider", "fields": {"size": [4, 3, 4]}}]},
+        {"name": "Ball", "position": [5, 1, 5], "components": [{"type": "SphereCollider", "fields": {"radius": 1.5}}]},
+        {"name": "Turned", "position": [5, 1, -5], "rotation": [0, 45, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [3, 2, 3]}}]},
+        {"name": "Log", "position": [-5, 0.8, -5],
+         "components": [{"type": "CapsuleCollider", "fields": {"radius": 0.8, "height": 5, "direction": 0}}]}]}]})");
+    ASSERT_TRUE(nav().ready());
+    struct Case {
+        const char* what;
+        Vec3 centre;
+        float clearance;  // how far from the centre the nearest ground is, at least
+    };
+    const Case cases[] = {{"house", {-5, 0, 5}, 2.0f},
+                          {"ball", {5, 0, 5}, 1.0f},  // the ball is narrower at its foot
+                          {"turned box", {5, 0, -5}, 1.5f},
+                          {"log", {-5, 0, -5}, 0.8f}};
+    for (const Case& c : cases) {
+        Vec3 out;
+        bool found = nav().nearest_point(c.centre, out, {3, 0.5f, 3});
+        ASSERT_TRUE(found) << c.what;
+        EXPECT_NEAR(out.y, 0, 0.2f) << c.what;
+        EXPECT_GT(engine::distance(out, c.centre), c.clearance) << c.what;
+        EXPECT_FALSE(nav().walkable_line(c.centre + Vec3{-4, 0, 0.1f}, c.centre + Vec3{4, 0, 0.1f})) << c.what;
+    }
+    std::vector<Vec3> corners;
+    EXPECT_TRUE(nav().find_path({-9, 0, -5}, {-1, 0, -5}, corners));  // round the log
+}
+
 TEST_F(NavMeshTest, SecondLoadOfTheSameMapTakesTheCachedMesh) {
     load_arena();
     int built = nav_mesh_build_count();
