@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "engine/core/math/quat.h"
+#include "engine/physics/character_controller.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "platform/fpskit/core/combat.h"
 
 namespace fpskit {
 
@@ -40,6 +44,17 @@ void NavGeometry::add_triangle(int a, int b, int c, Vec3 inside) {
     triangles.push_back(a);
     triangles.push_back(b);
     triangles.push_back(c);
+}
+
+void NavGeometry::add_colliders(const engine::SceneObject& o) {
+    if (!o.active_self() || o.get_component<Damageable>()) return;
+    for (const auto& c : o.components()) {
+        auto* collider = dynamic_cast<const engine::Collider*>(c.get());
+        if (collider && collider->enabled() && !collider->is_trigger && !collider->destroy_pending() &&
+            !dynamic_cast<const engine::CharacterController*>(collider))
+            add_shape(collider->world_shape());
+    }
+    for (const engine::Transform* child : o.transform().children()) add_colliders(child->object());
 }
 
 void NavGeometry::add_shape(const engine::WorldShape& shape) {

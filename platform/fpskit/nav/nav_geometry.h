@@ -10,6 +10,10 @@
 
 #include "engine/physics/collider.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace fpskit {
 
 struct NavGeometry {
@@ -22,6 +26,10 @@ struct NavGeometry {
     bool empty() const { return triangles.empty(); }
 
     void add_shape(const engine::WorldShape& shape);
+    // The solid static colliders of `root` and of its descendants that are
+    // active by themselves (the root may be becoming active right now): not
+    // triggers, not character controllers, nothing under a fighter.
+    void add_colliders(const engine::SceneObject& root);
     // A 64-bit FNV-1a hash of the vertices and triangles.
     uint64_t hash() const;
 
