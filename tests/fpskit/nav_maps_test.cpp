@@ -1,7 +1,7 @@
 // The shipped maps: each one's navigation mesh, walked by a few crowd agents
-// through 100 random goals (all reached in time, none stuck). Goals are picked
-// on the start's island; points of the mesh off it (tops of crates and walls)
-// are counted and printed.
+// through 100 random goals (all reached in time, none stuck). Random points
+// keep to the main piece of the mesh (never a roof): every one is reachable
+// from the start. The island polygon counts are printed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,8 +67,10 @@ TEST_F(NavMapsTest, HundredRandomGoalsOnEachMapAreReached) {
             }
         }
         ASSERT_EQ(int(goals.size()), goals_per_map);
-        std::printf("[ nav      ] %s: %d polygons; %d of %d random points off the main island%s\n", map,
-                    nav().polygon_count(), off_island, drawn, islands.c_str());
+        // random_point keeps off islands: every goal is reachable.
+        EXPECT_EQ(off_island, 0) << islands;
+        std::printf("[ nav      ] %s: %d polygons, %d of them on islands\n", map, nav().polygon_count(),
+                    nav().island_polygon_count());
 
         // Each walker takes every walkers-th goal in turn.
         struct Walker {

@@ -121,7 +121,9 @@ TEST_F(NavMeshTest, RandomPointsLieOnTheFloorAndRepeatWithTheSeed) {
         EXPECT_LT(std::fabs(p.x), 10.0f);
         EXPECT_LT(std::fabs(p.z), 10.0f);
         EXPECT_FALSE(inside_obstacle(p));
+        EXPECT_TRUE(std::isfinite(nav().path_length({-5, 0, -5}, p)));  // never in the closed room
     }
+    EXPECT_GT(nav().island_polygon_count(), 0);  // the room
     Vec3 centre{-6, 0, -6};
     for (int i = 0; i < 50; ++i) {
         Vec3 p;

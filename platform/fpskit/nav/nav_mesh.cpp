@@ -13,7 +13,7 @@ namespace fpskit {
 
 namespace {
 
-constexpr unsigned short walk_flag = 1;  // every polygon: the default filter includes it
+constexpr unsigned short walk_flag = nav_walk_flag;
 constexpr long max_grid_cells = 16L * 1024 * 1024;
 constexpr size_t cache_capacity = 16;
 
@@ -62,6 +62,48 @@ bool fill_solids(rcContext& ctx, rcHeightfield& hf, const NavGeometry& geometry,
     return true;
 }
 
+// Marks the polygons off the largest connected piece of the mesh (by area):
+// the tops of crates, roofs and walls no one can climb onto. Returns how many.
+int mark_islands(dtNavMesh& nav) {
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(nav).getTile(0);
+    if (!tile || !tile->header) return 0;
+    const int n = tile->header->polyCount;
+    std::vector<int> parent(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) parent[size_t(i)] = i;
+    auto root = [&](int i) {
+        while (parent[size_t(i)] != i) i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
+    };
+    for (int i = 0; i < n; ++i)
+        for (unsigned int k = tile->polys[i].firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+            int j = int(nav.decodePolyIdPoly(tile->links[k].ref));
+            if (j >= 0 && j < n) parent[size_t(root(i))] = root(j);
+        }
+    std::vector<float> area(static_cast<size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        const dtPoly& p = tile->polys[i];
+        float a = 0;
+        for (int v = 2; v < p.vertCount; ++v) {
+            const float* v0 = &tile->verts[p.verts[0] * 3];
+            const float* v1 = &tile->verts[p.verts[v - 1] * 3];
+            const float* v2 = &tile->verts[p.verts[v] * 3];
+            a += std::fabs((v1[0] - v0[0]) * (v2[2] - v0[2]) - (v2[0] - v0[0]) * (v1[2] - v0[2])) * 0.5f;
+        }
+        area[size_t(root(i))] += a;
+    }
+    int main = 0;
+    for (int i = 0; i < n; ++i)
+        if (area[size_t(i)] > area[size_t(main)]) main = i;
+    int islands = 0;
+    dtPolyRef base = nav.getPolyRefBase(tile);
+    for (int i = 0; i < n; ++i)
+        if (root(i) != main) {
+            nav.setPolyFlags(base | dtPolyRef(i), walk_flag | nav_island_flag);
+            ++islands;
+        }
+    return islands;
+}
+
 NavBuildResult failed(std::string why) { return {nullptr, std::move(why)}; }
 
 struct CacheEntry {
@@ -78,8 +120,13 @@ std::vector<CacheEntry>& cache() {
 
 }  // namespace
 
-NavMesh::NavMesh(std::string name, dtNavMesh* mesh, int polygons, NavBuildSettings settings)
-    : name_(std::move(name)), mesh_(mesh), polygons_(polygons), settings_(settings) {}
+NavMesh::NavMesh(std::string name, dtNavMesh* mesh, int polygons, int island_polygons,
+                 NavBuildSettings settings)
+    : name_(std::move(name)),
+      mesh_(mesh),
+      polygons_(polygons),
+      island_polygons_(island_polygons),
+      settings_(settings) {}
 
 NavMesh::~NavMesh() { dtFreeNavMesh(mesh_); }
 
@@ -194,7 +241,8 @@ NavBuildResult build_nav_mesh(const std::string& name, const NavGeometry& geomet
         dtFreeNavMesh(nav);
         return failed("Detour could not load the mesh");
     }
-    return {std::make_shared<const NavMesh>(name, nav, pm.npolys, s), {}};
+    int islands = mark_islands(*nav);
+    return {std::make_shared<const NavMesh>(name, nav, pm.npolys, islands, s), {}};
 }
 
 NavBuildResult acquire_nav_mesh(const std::string& name, const NavGeometry& geometry,

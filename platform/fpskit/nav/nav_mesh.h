@@ -25,15 +25,24 @@ struct NavBuildSettings {
     bool operator==(const NavBuildSettings&) const = default;
 };
 
+// Polygon flags: every polygon can be walked; the ones off the mesh's largest
+// connected piece (tops of crates, roofs) also carry the island flag, so random
+// goals can keep to the ground everyone shares.
+inline constexpr unsigned short nav_walk_flag = 1;
+inline constexpr unsigned short nav_island_flag = 2;
+
 class NavMesh {
 public:
-    NavMesh(std::string name, dtNavMesh* mesh, int polygons, NavBuildSettings settings);
+    NavMesh(std::string name, dtNavMesh* mesh, int polygons, int island_polygons,
+            NavBuildSettings settings);
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
     const std::string& name() const { return name_; }
     int polygon_count() const { return polygons_; }
+    // Polygons off the largest connected piece.
+    int island_polygon_count() const { return island_polygons_; }
     const NavBuildSettings& settings() const { return settings_; }
     // Detour reads the mesh only; its crowd takes a non-const pointer.
     dtNavMesh* detour() const { return mesh_; }
@@ -42,6 +51,7 @@ private:
     std::string name_;
     dtNavMesh* mesh_;
     int polygons_;
+    int island_polygons_;
     NavBuildSettings settings_;
 };
 

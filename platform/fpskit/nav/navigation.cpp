@@ -63,6 +63,7 @@ struct Navigation::Impl {
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
+    dtQueryFilter main_ground;  // random goals: not on islands
     std::array<uint32_t, max_agents> generation{};
     std::array<bool, max_agents> has_target{};
     std::array<Vec3, max_agents> target{};
@@ -72,6 +73,7 @@ struct Navigation::Impl {
     std::vector<Vec3> corners;
 
     Impl() {
+        main_ground.setExcludeFlags(nav_island_flag);
         generation.fill(1);
         corners.reserve(max_path_corners);
     }
@@ -109,6 +111,10 @@ bool Navigation::ready() const { return impl_->query != nullptr; }
 const std::string& Navigation::surface_name() const { return impl_->name; }
 
 int Navigation::polygon_count() const { return impl_->mesh ? impl_->mesh->polygon_count() : 0; }
+
+int Navigation::island_polygon_count() const {
+    return impl_->mesh ? impl_->mesh->island_polygon_count() : 0;
+}
 
 void Navigation::surface_enabled(NavSurface& surface) {
     auto& list = impl_->surfaces;
@@ -214,7 +220,7 @@ bool Navigation::random_point(engine::Random& rng, Vec3& out) const {
     query_random = &rng;
     dtPolyRef ref = 0;
     float p[3];
-    bool ok = dtStatusSucceed(m.query->findRandomPoint(&m.filter, detour_random, &ref, p)) && ref;
+    bool ok = dtStatusSucceed(m.query->findRandomPoint(&m.main_ground, detour_random, &ref, p)) && ref;
     query_random = nullptr;
     if (ok) out = vec(p);
     return ok;

@@ -61,6 +61,9 @@ public:
     // The active surface's name ("" when there is none), its polygon count.
     const std::string& surface_name() const;
     int polygon_count() const;
+    // Polygons off the mesh's largest connected piece (by area): tops of crates,
+    // roofs, closed rooms. random_point never picks them.
+    int island_polygon_count() const;
     // Changes each time the active mesh changes (a soldier may re-add its agent).
     uint32_t surface_generation() const { return surface_generation_; }
 
@@ -76,8 +79,8 @@ public:
     float path_length(engine::Vec3 from, engine::Vec3 to) const;
     // A straight walk on the mesh from `from` to `to` meets no edge (wall, drop).
     bool walkable_line(engine::Vec3 from, engine::Vec3 to) const;
-    // A random point of the mesh (uniform by area), or one reachable from
-    // `centre` within about `radius`.
+    // A random point of the mesh's largest connected piece (uniform by area),
+    // or one reachable from `centre` within about `radius`.
     bool random_point(engine::Random& rng, engine::Vec3& out) const;
     bool random_point_around(engine::Random& rng, engine::Vec3 centre, float radius,
                              engine::Vec3& out) const;

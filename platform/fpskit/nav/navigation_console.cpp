@@ -1,7 +1,8 @@
 // Console commands of the soldiers' navigation:
 //
 //   nav-status                          print whether a mesh is ready, the active
-//                                       surface and its polygon count
+//                                       surface, its polygon count (and how many lie
+//                                       off its largest piece), the crowd's agents
 //   nav-path X1 Y1 Z1 X2 Y2 Z2          print the path's corners and its length
 //   expect-nav-reachable X1 Y1 Z1 X2 Y2 Z2 true|false
 //                                       fail unless a path exists (or does not)
@@ -55,7 +56,8 @@ const bool commands_registered = [] {
         auto& nav = c.world().service<Navigation>();
         std::string surface = nav.surface_name().empty() ? "none" : "\"" + nav.surface_name() + "\"";
         c.print(std::string("nav-status: ready ") + (nav.ready() ? "true" : "false") + ", surface " +
-                surface + ", " + std::to_string(nav.polygon_count()) + " polygons, " +
+                surface + ", " + std::to_string(nav.polygon_count()) + " polygons (" +
+                std::to_string(nav.island_polygon_count()) + " on islands), " +
                 std::to_string(nav.agent_count()) + " agents");
     });
     Console::add_command(
