@@ -1,0 +1,186 @@
+#include "platform/fpskit/nav/nav_mesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace fpskit {
+
+namespace {
+
+constexpr unsigned short walk_flag = 1;  // every polygon: the default filter includes it
+constexpr long max_grid_cells = 16L * 1024 * 1024;
+constexpr size_t cache_capacity = 16;
+
+int builds = 0;
+
+// Frees the Recast intermediates whichever way the build ends.
+struct Intermediates {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* compact = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* polys = nullptr;
+    rcPolyMeshDetail* detail = nullptr;
+    ~Intermediates() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(compact);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(polys);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+NavBuildResult failed(std::string why) { return {nullptr, std::move(why)}; }
+
+struct CacheEntry {
+    std::string name;
+    uint64_t hash = 0;
+    NavBuildSettings settings;
+    NavBuildResult result;
+};
+
+std::vector<CacheEntry>& cache() {
+    static std::vector<CacheEntry> entries;
+    return entries;
+}
+
+}  // namespace
+
+NavMesh::NavMesh(std::string name, dtNavMesh* mesh, int polygons, NavBuildSettings settings)
+    : name_(std::move(name)), mesh_(mesh), polygons_(polygons), settings_(settings) {}
+
+NavMesh::~NavMesh() { dtFreeNavMesh(mesh_); }
+
+NavBuildResult build_nav_mesh(const std::string& name, const NavGeometry& geometry,
+                              const NavBuildSettings& s) {
+    ++builds;
+    if (geometry.empty()) return failed("no walkable surface");
+    if (!(s.cell_size > 0) || !(s.cell_height > 0) || !(s.agent_height > 0) || s.agent_radius < 0 ||
+        s.max_climb < 0)
+        return failed("bad settings (cell sizes and agent height must be above 0)");
+
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = s.cell_size;
+    cfg.ch = s.cell_height;
+    cfg.walkableSlopeAngle = s.max_slope;
+    cfg.walkableHeight = int(std::ceil(s.agent_height / cfg.ch));
+    cfg.walkableClimb = int(std::floor(s.max_climb / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(s.agent_radius / cfg.cs));
+    cfg.maxEdgeLen = int(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    const float* verts = geometry.vertices.data();
+    const int nverts = geometry.vertex_count();
+    const int* tris = geometry.triangles.data();
+    const int ntris = geometry.triangle_count();
+    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (long(cfg.width) * long(cfg.height) > max_grid_cells)
+        return failed("the map is too large for cell size " + std::to_string(cfg.cs) + " (" +
+                      std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells)");
+
+    Intermediates in;
+    in.solid = rcAllocHeightfield();
+    if (!in.solid || !rcCreateHeightfield(&ctx, *in.solid, cfg.width, cfg.height, cfg.bmin,
+                                          cfg.bmax, cfg.cs, cfg.ch))
+        return failed("Recast could not make the height field");
+    std::vector<unsigned char> areas(size_t(ntris), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *in.solid,
+                              cfg.walkableClimb))
+        return failed("Recast could not rasterise the colliders");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *in.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *in.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *in.solid);
+
+    in.compact = rcAllocCompactHeightfield();
+    if (!in.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
+                                                  *in.solid, *in.compact))
+        return failed("Recast could not compact the height field");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *in.compact))
+        return failed("Recast could not erode the walkable area");
+    if (!rcBuildDistanceField(&ctx, *in.compact) ||
+        !rcBuildRegions(&ctx, *in.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return failed("Recast could not build the regions");
+    in.contours = rcAllocContourSet();
+    if (!in.contours || !rcBuildContours(&ctx, *in.compact, cfg.maxSimplificationError,
+                                         cfg.maxEdgeLen, *in.contours))
+        return failed("Recast could not build the contours");
+    in.polys = rcAllocPolyMesh();
+    if (!in.polys || !rcBuildPolyMesh(&ctx, *in.contours, cfg.maxVertsPerPoly, *in.polys))
+        return failed("Recast could not build the polygons");
+    if (in.polys->npolys == 0) return failed("no walkable surface");
+    in.detail = rcAllocPolyMeshDetail();
+    if (!in.detail || !rcBuildPolyMeshDetail(&ctx, *in.polys, *in.compact, cfg.detailSampleDist,
+                                             cfg.detailSampleMaxError, *in.detail))
+        return failed("Recast could not build the detail mesh");
+
+    rcPolyMesh& pm = *in.polys;
+    for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? walk_flag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pm.verts;
+    params.vertCount = pm.nverts;
+    params.polys = pm.polys;
+    params.polyAreas = pm.areas;
+    params.polyFlags = pm.flags;
+    params.polyCount = pm.npolys;
+    params.nvp = pm.nvp;
+    params.detailMeshes = in.detail->meshes;
+    params.detailVerts = in.detail->verts;
+    params.detailVertsCount = in.detail->nverts;
+    params.detailTris = in.detail->tris;
+    params.detailTriCount = in.detail->ntris;
+    params.walkableHeight = s.agent_height;
+    params.walkableRadius = s.agent_radius;
+    params.walkableClimb = s.max_climb;
+    rcVcopy(params.bmin, pm.bmin);
+    rcVcopy(params.bmax, pm.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        return failed("Detour could not pack the mesh (too many vertices?)");
+    dtNavMesh* nav = dtAllocNavMesh();
+    if (!nav) {
+        dtFree(data);
+        return failed("Detour could not allocate the mesh");
+    }
+    if (dtStatusFailed(nav->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        dtFreeNavMesh(nav);
+        return failed("Detour could not load the mesh");
+    }
+    return {std::make_shared<const NavMesh>(name, nav, pm.npolys, s), {}};
+}
+
+NavBuildResult acquire_nav_mesh(const std::string& name, const NavGeometry& geometry,
+                                const NavBuildSettings& settings) {
+    uint64_t hash = geometry.hash();
+    auto& entries = cache();
+    for (const CacheEntry& e : entries)
+        if (e.hash == hash && e.settings == settings && e.name == name) return e.result;
+    NavBuildResult result = build_nav_mesh(name, geometry, settings);
+    if (entries.size() >= cache_capacity) entries.erase(entries.begin());
+    entries.push_back({name, hash, settings, result});
+    return result;
+}
+
+int nav_mesh_build_count() { return builds; }
+
+void clear_nav_mesh_cache() { cache().clear(); }
+
+}  // namespace fpskit

@@ -1,0 +1,382 @@
+#include "platform/fpskit/nav/navigation.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "platform/fpskit/nav/nav_mesh.h"
+#include "platform/fpskit/nav/nav_surface.h"
+
+namespace fpskit {
+
+using engine::Vec3;
+
+namespace {
+
+constexpr int max_query_nodes = 4096;
+constexpr int max_path_polys = 512;
+constexpr float crowd_max_agent_radius = 1.0f;
+constexpr int slot_bits = 7;  // 128 agents
+static_assert((1 << slot_bits) == Navigation::max_agents);
+constexpr uint32_t generation_mask = (1u << 24) - 1;
+constexpr float max_crowd_step = 0.05f;  // longer frames advance in steps of this
+constexpr unsigned char avoidance_quality = 1;  // the crowd's parameter set in use
+
+const float* ptr(const Vec3& v) { return &v.x; }
+Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+
+// Detour's random callback takes no context: the generator of the query running now.
+thread_local engine::Random* query_random = nullptr;
+float detour_random() {
+    return std::min(query_random->value(), 0.99999994f);
+}
+
+// A slot's next generation: its old ids go stale (0 is never used).
+void advance(uint32_t& generation) {
+    generation = (generation + 1) & generation_mask;
+    if (generation == 0) generation = 1;
+}
+
+float horizontal_distance(Vec3 a, Vec3 b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+struct Navigation::Impl {
+    struct Surface {
+        const NavSurface* surface;  // identity only: never read
+        std::shared_ptr<const NavMesh> mesh;
+        std::string name;
+    };
+    std::vector<Surface> surfaces;  // in activation order; the last is active
+    std::shared_ptr<const NavMesh> mesh;
+    std::string name;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    dtQueryFilter filter;
+    std::array<uint32_t, max_agents> generation{};
+    std::array<bool, max_agents> has_target{};
+    std::array<Vec3, max_agents> target{};
+    // Query scratch (queries are const to callers, the buffers are not).
+    std::array<dtPolyRef, max_path_polys> polys{};
+    std::array<float, max_path_corners * 3> straight{};
+    std::vector<Vec3> corners;
+
+    Impl() {
+        generation.fill(1);
+        corners.reserve(max_path_corners);
+    }
+    ~Impl() { release(); }
+
+    void release() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        crowd = nullptr;
+        query = nullptr;
+    }
+
+    bool nearest(Vec3 p, Vec3 extents, dtPolyRef& ref, Vec3& out) const {
+        ref = 0;
+        if (!query) return false;
+        float nearest_pt[3];
+        if (dtStatusFailed(query->findNearestPoly(ptr(p), ptr(extents), &filter, &ref, nearest_pt)) ||
+            !ref)
+            return false;
+        out = vec(nearest_pt);
+        return true;
+    }
+};
+
+Navigation::Navigation(engine::World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    hook_ = world_.input_hooks.subscribe([this] { frame(); });
+}
+
+Navigation::~Navigation() { world_.input_hooks.unsubscribe(hook_); }
+
+// --- the active surface ------------------------------------------------------
+
+bool Navigation::ready() const { return impl_->query != nullptr; }
+
+const std::string& Navigation::surface_name() const { return impl_->name; }
+
+int Navigation::polygon_count() const { return impl_->mesh ? impl_->mesh->polygon_count() : 0; }
+
+void Navigation::surface_enabled(NavSurface& surface) {
+    auto& list = impl_->surfaces;
+    std::erase_if(list, [&](const Impl::Surface& s) { return s.surface == &surface; });
+    list.push_back({&surface, surface.mesh(), surface.surface_name()});
+    activate_top();
+}
+
+void Navigation::surface_disabled(NavSurface& surface) {
+    auto& list = impl_->surfaces;
+    std::erase_if(list, [&](const Impl::Surface& s) { return s.surface == &surface; });
+    activate_top();
+}
+
+// Puts the last active surface's mesh in use. Agents never survive a change of
+// mesh: their ids go stale.
+void Navigation::activate_top() {
+    Impl& m = *impl_;
+    std::shared_ptr<const NavMesh> mesh = m.surfaces.empty() ? nullptr : m.surfaces.back().mesh;
+    std::string name = m.surfaces.empty() ? std::string() : m.surfaces.back().name;
+    if (mesh == m.mesh && name == m.name) return;
+    if (m.crowd)
+        for (int i = 0; i < max_agents; ++i)
+            if (m.crowd->getAgent(i)->active) advance(m.generation[size_t(i)]);
+    m.release();
+    m.has_target.fill(false);
+    m.mesh = std::move(mesh);
+    m.name = std::move(name);
+    ++surface_generation_;
+    if (!m.mesh) return;
+
+    m.query = dtAllocNavMeshQuery();
+    m.crowd = dtAllocCrowd();
+    if (!m.query || !m.crowd || dtStatusFailed(m.query->init(m.mesh->detour(), max_query_nodes)) ||
+        !m.crowd->init(max_agents, crowd_max_agent_radius, m.mesh->detour())) {
+        m.release();
+        return;
+    }
+    // Obstacle avoidance sets from coarse (0) to fine (3); agents use one of the middle.
+    static constexpr unsigned char depth[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams p = *m.crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = depth[i][0];
+        p.adaptiveRings = depth[i][1];
+        p.adaptiveDepth = depth[i][2];
+        m.crowd->setObstacleAvoidanceParams(i, &p);
+    }
+}
+
+// --- queries -----------------------------------------------------------------
+
+bool Navigation::nearest_point(Vec3 p, Vec3& out, Vec3 search_extents) const {
+    dtPolyRef ref;
+    return impl_->nearest(p, search_extents, ref, out);
+}
+
+bool Navigation::find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
+    corners.clear();
+    Impl& m = *impl_;
+    dtPolyRef start, end;
+    Vec3 sp, ep;
+    const Vec3 extents{2, 4, 2};
+    if (!m.nearest(from, extents, start, sp) || !m.nearest(to, extents, end, ep)) return false;
+    int npolys = 0;
+    m.query->findPath(start, end, ptr(sp), ptr(ep), &m.filter, m.polys.data(), &npolys, max_path_polys);
+    if (npolys == 0 || m.polys[size_t(npolys - 1)] != end) return false;
+    int ncorners = 0;
+    if (dtStatusFailed(m.query->findStraightPath(ptr(sp), ptr(ep), m.polys.data(), npolys,
+                                                 m.straight.data(), nullptr, nullptr, &ncorners,
+                                                 max_path_corners)))
+        return false;
+    for (int i = 0; i < ncorners; ++i) corners.push_back(vec(&m.straight[size_t(3 * i)]));
+    return ncorners > 0;
+}
+
+float Navigation::path_length(Vec3 from, Vec3 to) const {
+    std::vector<Vec3>& corners = impl_->corners;
+    if (!find_path(from, to, corners)) return unreachable;
+    float length = 0;
+    for (size_t i = 1; i < corners.size(); ++i) length += engine::distance(corners[i - 1], corners[i]);
+    return length;
+}
+
+bool Navigation::walkable_line(Vec3 from, Vec3 to) const {
+    Impl& m = *impl_;
+    dtPolyRef start, end;
+    Vec3 sp, ep;
+    const Vec3 extents{2, 4, 2};
+    if (!m.nearest(from, extents, start, sp) || !m.nearest(to, extents, end, ep)) return false;
+    float t = 0;
+    float normal[3];
+    int npolys = 0;
+    if (dtStatusFailed(m.query->raycast(start, ptr(sp), ptr(ep), &m.filter, &t, normal, m.polys.data(),
+                                        &npolys, max_path_polys)))
+        return false;
+    return t > 1.0f;  // FLT_MAX: the ray reached the end
+}
+
+bool Navigation::random_point(engine::Random& rng, Vec3& out) const {
+    Impl& m = *impl_;
+    if (!m.query) return false;
+    query_random = &rng;
+    dtPolyRef ref = 0;
+    float p[3];
+    bool ok = dtStatusSucceed(m.query->findRandomPoint(&m.filter, detour_random, &ref, p)) && ref;
+    query_random = nullptr;
+    if (ok) out = vec(p);
+    return ok;
+}
+
+bool Navigation::random_point_around(engine::Random& rng, Vec3 centre, float radius, Vec3& out) const {
+    Impl& m = *impl_;
+    dtPolyRef start;
+    Vec3 sp;
+    if (!m.nearest(centre, {2, 4, 2}, start, sp)) return false;
+    query_random = &rng;
+    dtPolyRef ref = 0;
+    float p[3];
+    bool ok = dtStatusSucceed(m.query->findRandomPointAroundCircle(
+                  start, ptr(sp), std::max(radius, 0.0f), &m.filter, detour_random, &ref, p)) &&
+              ref;
+    query_random = nullptr;
+    if (ok) out = vec(p);
+    return ok;
+}
+
+// --- crowd agents ------------------------------------------------------------
+
+int Navigation::slot_of(int agent) const {
+    const Impl& m = *impl_;
+    if (agent < 0 || !m.crowd) return -1;
+    int slot = agent & (max_agents - 1);
+    if ((uint32_t(agent) >> slot_bits) != m.generation[size_t(slot)]) return -1;
+    if (!m.crowd->getAgent(slot)->active) return -1;
+    return slot;
+}
+
+bool Navigation::agent_valid(int agent) const { return slot_of(agent) >= 0; }
+
+int Navigation::add_agent(Vec3 position, float radius, float height, float max_speed) {
+    Impl& m = *impl_;
+    dtPolyRef ref;
+    Vec3 p;
+    if (!m.crowd || !m.nearest(position, {2, 4, 2}, ref, p)) return -1;
+    dtCrowdAgentParams ap{};
+    ap.radius = std::clamp(radius, 0.05f, crowd_max_agent_radius);
+    ap.height = std::max(height, 0.1f);
+    ap.maxSpeed = std::max(max_speed, 0.0f);
+    ap.maxAcceleration = std::max(8.0f, ap.maxSpeed * 4);
+    ap.collisionQueryRange = ap.radius * 12;
+    ap.pathOptimizationRange = ap.radius * 30;
+    ap.separationWeight = 2.0f;
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    ap.obstacleAvoidanceType = avoidance_quality;
+    int slot = m.crowd->addAgent(ptr(p), &ap);
+    if (slot < 0) return -1;
+    m.has_target[size_t(slot)] = false;
+    return int((m.generation[size_t(slot)] << slot_bits) | uint32_t(slot));
+}
+
+void Navigation::remove_agent(int agent) {
+    int slot = slot_of(agent);
+    if (slot < 0) return;
+    Impl& m = *impl_;
+    m.crowd->removeAgent(slot);
+    advance(m.generation[size_t(slot)]);
+    m.has_target[size_t(slot)] = false;
+}
+
+bool Navigation::set_target(int agent, Vec3 target) {
+    int slot = slot_of(agent);
+    if (slot < 0) return false;
+    Impl& m = *impl_;
+    dtPolyRef ref;
+    Vec3 p;
+    if (!m.nearest(target, {2, 4, 2}, ref, p) || !m.crowd->requestMoveTarget(slot, ref, ptr(p))) {
+        stop(agent);
+        return false;
+    }
+    m.has_target[size_t(slot)] = true;
+    m.target[size_t(slot)] = p;
+    return true;
+}
+
+void Navigation::stop(int agent) {
+    int slot = slot_of(agent);
+    if (slot < 0) return;
+    impl_->crowd->resetMoveTarget(slot);
+    impl_->has_target[size_t(slot)] = false;
+}
+
+void Navigation::set_max_speed(int agent, float max_speed) {
+    int slot = slot_of(agent);
+    if (slot < 0) return;
+    impl_->crowd->getEditableAgent(slot)->params.maxSpeed = std::max(max_speed, 0.0f);
+}
+
+Vec3 Navigation::agent_position(int agent) const {
+    int slot = slot_of(agent);
+    return slot < 0 ? Vec3{} : vec(impl_->crowd->getAgent(slot)->npos);
+}
+
+Vec3 Navigation::agent_velocity(int agent) const {
+    int slot = slot_of(agent);
+    return slot < 0 ? Vec3{} : vec(impl_->crowd->getAgent(slot)->vel);
+}
+
+bool Navigation::agent_arrived(int agent, float tolerance) const {
+    int slot = slot_of(agent);
+    if (slot < 0) return false;
+    if (!impl_->has_target[size_t(slot)]) return true;
+    return horizontal_distance(vec(impl_->crowd->getAgent(slot)->npos), impl_->target[size_t(slot)]) <=
+           tolerance;
+}
+
+void Navigation::teleport(int agent, Vec3 position) {
+    int slot = slot_of(agent);
+    if (slot < 0) return;
+    Impl& m = *impl_;
+    dtPolyRef ref;
+    Vec3 p;
+    if (!m.nearest(position, {2, 4, 2}, ref, p)) return;
+    dtCrowdAgent& a = *m.crowd->getEditableAgent(slot);
+    a.corridor.reset(ref, ptr(p));
+    a.boundary.reset();
+    a.partial = false;
+    a.topologyOptTime = 0;
+    a.targetReplanTime = 0;
+    a.nneis = 0;
+    a.ncorners = 0;
+    a.desiredSpeed = 0;
+    dtVcopy(a.npos, ptr(p));
+    dtVset(a.dvel, 0, 0, 0);
+    dtVset(a.nvel, 0, 0, 0);
+    dtVset(a.vel, 0, 0, 0);
+    dtVset(a.disp, 0, 0, 0);
+    a.state = DT_CROWDAGENT_STATE_WALKING;
+    if (m.has_target[size_t(slot)]) {
+        Vec3 goal = m.target[size_t(slot)];
+        dtPolyRef goal_ref;
+        if (m.nearest(goal, {2, 4, 2}, goal_ref, goal)) m.crowd->requestMoveTarget(slot, goal_ref, ptr(goal));
+    } else {
+        m.crowd->resetMoveTarget(slot);
+    }
+}
+
+int Navigation::agent_count() const {
+    const Impl& m = *impl_;
+    if (!m.crowd) return 0;
+    int n = 0;
+    for (int i = 0; i < max_agents; ++i) n += m.crowd->getAgent(i)->active ? 1 : 0;
+    return n;
+}
+
+// --- frame -------------------------------------------------------------------
+
+void Navigation::update_crowd(float dt) {
+    dtCrowd* crowd = impl_->crowd;
+    if (!crowd || !(dt > 0)) return;
+    while (dt > 0) {
+        float step = std::min(dt, max_crowd_step);
+        crowd->update(step, nullptr);
+        dt -= step;
+    }
+}
+
+void Navigation::frame() { update_crowd(world_.time.delta); }
+
+}  // namespace fpskit

@@ -1,0 +1,101 @@
+// Console commands of the soldiers' navigation:
+//
+//   nav-status                          print whether a mesh is ready, the active
+//                                       surface and its polygon count
+//   nav-path X1 Y1 Z1 X2 Y2 Z2          print the path's corners and its length
+//   expect-nav-reachable X1 Y1 Z1 X2 Y2 Z2 true|false
+//                                       fail unless a path exists (or does not)
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/console/console.h"
+#include "engine/scene/world.h"
+#include "platform/fpskit/nav/navigation.h"
+
+namespace fpskit {
+namespace {
+
+using engine::Console;
+using engine::DataError;
+using engine::Vec3;
+
+float number(const std::string& s, const char* usage) {
+    try {
+        size_t used = 0;
+        float v = std::stof(s, &used);
+        if (used != s.size()) throw std::invalid_argument(s);
+        return v;
+    } catch (const std::logic_error&) {
+        throw DataError(std::string("usage: ") + usage + " (\"" + s + "\" is not a number)");
+    }
+}
+
+Vec3 vec_at(const Console::Args& args, size_t first, const char* usage) {
+    return {number(args[first], usage), number(args[first + 1], usage), number(args[first + 2], usage)};
+}
+
+std::string format(Vec3 v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", double(v.x), double(v.y), double(v.z));
+    return buf;
+}
+
+std::string format(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", double(f));
+    return buf;
+}
+
+const bool commands_registered = [] {
+    Console::add_command("nav-status", "nav-status", [](Console& c, const Console::Args& args, std::string_view) {
+        if (!args.empty()) throw DataError("usage: nav-status");
+        auto& nav = c.world().service<Navigation>();
+        std::string surface = nav.surface_name().empty() ? "none" : "\"" + nav.surface_name() + "\"";
+        c.print(std::string("nav-status: ready ") + (nav.ready() ? "true" : "false") + ", surface " +
+                surface + ", " + std::to_string(nav.polygon_count()) + " polygons, " +
+                std::to_string(nav.agent_count()) + " agents");
+    });
+    Console::add_command(
+        "nav-path", "nav-path X1 Y1 Z1 X2 Y2 Z2",
+        [](Console& c, const Console::Args& args, std::string_view) {
+            const char* usage = "nav-path X1 Y1 Z1 X2 Y2 Z2";
+            if (args.size() != 6) throw DataError(std::string("usage: ") + usage);
+            auto& nav = c.world().service<Navigation>();
+            std::vector<Vec3> corners;
+            Vec3 from = vec_at(args, 0, usage), to = vec_at(args, 3, usage);
+            if (!nav.find_path(from, to, corners)) {
+                c.print(std::string("nav-path: no path") + (nav.ready() ? "" : " (navigation not ready)"));
+                return;
+            }
+            std::string text = "nav-path:";
+            float length = 0;
+            for (size_t i = 0; i < corners.size(); ++i) {
+                text += " " + format(corners[i]);
+                if (i > 0) length += engine::distance(corners[i - 1], corners[i]);
+            }
+            c.print(text + " length " + format(length));
+        });
+    Console::add_command(
+        "expect-nav-reachable", "expect-nav-reachable X1 Y1 Z1 X2 Y2 Z2 true|false",
+        [](Console& c, const Console::Args& args, std::string_view) {
+            const char* usage = "expect-nav-reachable X1 Y1 Z1 X2 Y2 Z2 true|false";
+            if (args.size() != 7 || (args[6] != "true" && args[6] != "false"))
+                throw DataError(std::string("usage: ") + usage);
+            auto& nav = c.world().service<Navigation>();
+            Vec3 from = vec_at(args, 0, usage), to = vec_at(args, 3, usage);
+            float length = nav.path_length(from, to);
+            bool reachable = std::isfinite(length);
+            if (reachable != (args[6] == "true"))
+                throw engine::ExpectationFailed(
+                    format(to) + (reachable ? " is reachable from " : " is not reachable from ") +
+                    format(from) + (reachable ? " (path length " + format(length) + ")" : "") +
+                    (nav.ready() ? "" : " (navigation not ready)"));
+        });
+    return true;
+}();
+
+}  // namespace
+}  // namespace fpskit
