@@ -2,6 +2,8 @@
 // The mover of a soldier on the navigation mesh: one crowd agent of the
 // world's Navigation. The agent is added when the soldier is placed and again
 // when the active mesh changes; without a ready mesh the mover cannot move.
+#include <cstdint>
+
 #include "platform/fpskit/ai/mover.h"
 
 namespace fpskit {

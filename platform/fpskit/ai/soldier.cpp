@@ -127,7 +127,7 @@ void Soldier::on_enabled() {
     roster.add(*this);
     double now = world().time.time;
     next_look_ = now + roster.next_stagger(sight_period);
-    next_listen_noise_ = now;
+    last_listen_ = now;
     home_ = transform().position();
     home_yaw_ = yaw_of(transform().forward());
     standing_.place(home_);
@@ -225,16 +225,19 @@ void Soldier::listen() {
     const Side own = side();
     const Vec3 at = transform().position();
     const Noise* heard = nullptr;
-    double newest = next_listen_noise_;
     for (const Noise& n : world().service<Combatants>().noises()) {
-        if (n.time < next_listen_noise_ || n.side == own) continue;
+        // Everything made since the last listen (a noise made at that very
+        // moment may come round twice; hearing it again changes nothing).
+        if (n.time < 0 || n.time < last_listen_ || n.side == own) continue;
         float r = n.radius * hearing;
         if (engine::length_squared(n.position - at) > r * r) continue;
         if (!heard || n.time > heard->time) heard = &n;
-        newest = std::max(newest, n.time);
     }
-    next_listen_noise_ = std::max(newest, world().time.time) + 1e-6;
+    last_listen_ = world().time.time;
     if (!heard || fighting(state_) || follow.get()) return;
+    if (state_ == SoldierState::Investigate &&
+        engine::length_squared(heard->position - investigate_at_) < 4.0f)
+        return;
     investigate_at_ = heard->position;
     enter(SoldierState::Investigate);
 }

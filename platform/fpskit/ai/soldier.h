@@ -159,7 +159,7 @@ private:
     SoldierState state_ = SoldierState::Patrol;
     double state_since_ = 0;
     double next_look_ = 0;
-    double next_listen_noise_ = 0;  // noises made before this were heard already
+    double last_listen_ = 0;  // noises made before this were heard already
     engine::Vec3 home_{};
     float home_yaw_ = 0;
     size_t patrol_index_ = 0;
