@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "engine/core/math/quat.h"
+#include "engine/physics/character_controller.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "platform/fpskit/core/combat.h"
 
 namespace fpskit {
 
@@ -42,7 +46,19 @@ void NavGeometry::add_triangle(int a, int b, int c, Vec3 inside) {
     triangles.push_back(c);
 }
 
+void NavGeometry::add_colliders(const engine::SceneObject& o) {
+    if (!o.active_self() || o.get_component<Damageable>()) return;
+    for (const auto& c : o.components()) {
+        auto* collider = dynamic_cast<const engine::Collider*>(c.get());
+        if (collider && collider->enabled() && !collider->is_trigger && !collider->destroy_pending() &&
+            !dynamic_cast<const engine::CharacterController*>(collider))
+            add_shape(collider->world_shape());
+    }
+    for (const engine::Transform* child : o.transform().children()) add_colliders(child->object());
+}
+
 void NavGeometry::add_shape(const engine::WorldShape& shape) {
+    solids.push_back(shape);
     switch (shape.kind) {
         case engine::ColliderShape::box: add_box(shape); break;
         case engine::ColliderShape::sphere: add_sphere(shape.centre, shape.radius); break;
@@ -127,6 +143,63 @@ void NavGeometry::add_capsule(const engine::WorldShape& s) {
             add_triangle(a, d, c, inside_of(a));
         }
     }
+}
+
+namespace {
+
+bool sphere_extent(Vec3 c, float r, float x, float z, float& y0, float& y1) {
+    float dx = x - c.x, dz = z - c.z;
+    float d2 = r * r - dx * dx - dz * dz;
+    if (d2 < 0) return false;
+    float h = std::sqrt(d2);
+    y0 = c.y - h;
+    y1 = c.y + h;
+    return true;
+}
+
+bool box_extent(const engine::WorldShape& s, float x, float z, float& y0, float& y1) {
+    engine::Quat back = engine::conjugate(s.rotation);
+    Vec3 o = back * (Vec3{x, 0, z} - s.centre);
+    Vec3 d = back * Vec3::up();
+    float lo = -1e30f, hi = 1e30f;
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+    const float hs[3] = {s.half_extents.x, s.half_extents.y, s.half_extents.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ds[i]) < 1e-6f) {
+            if (std::fabs(os[i]) > hs[i]) return false;
+            continue;
+        }
+        float a = (-hs[i] - os[i]) / ds[i], b = (hs[i] - os[i]) / ds[i];
+        if (a > b) std::swap(a, b);
+        lo = std::fmax(lo, a);
+        hi = std::fmin(hi, b);
+        if (lo > hi) return false;
+    }
+    y0 = lo;
+    y1 = hi;
+    return true;
+}
+
+}  // namespace
+
+bool vertical_extent(const engine::WorldShape& s, float x, float z, float& y0, float& y1) {
+    switch (s.kind) {
+        case engine::ColliderShape::box: return box_extent(s, x, z, y0, y1);
+        case engine::ColliderShape::sphere: return sphere_extent(s.centre, s.radius, x, z, y0, y1);
+        case engine::ColliderShape::capsule: break;
+    }
+    if (s.radius <= 0) return false;
+    int steps = 1 + int(std::ceil(2 * s.half_segment / (0.25f * s.radius)));
+    bool hit = false;
+    for (int i = 0; i <= steps; ++i) {
+        float t = steps == 0 ? 0 : -s.half_segment + 2 * s.half_segment * float(i) / float(steps);
+        float a, b;
+        if (!sphere_extent(s.centre + s.axis * t, s.radius, x, z, a, b)) continue;
+        y0 = hit ? std::fmin(y0, a) : a;
+        y1 = hit ? std::fmax(y1, b) : b;
+        hit = true;
+    }
+    return hit;
 }
 
 uint64_t NavGeometry::hash() const {

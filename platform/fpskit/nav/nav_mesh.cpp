@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -33,6 +34,33 @@ struct Intermediates {
         rcFreePolyMeshDetail(detail);
     }
 };
+
+// Fills the inside of every solid shape: a closed box's surfaces alone would
+// leave its inside (the floor under a house) open to walk.
+bool fill_solids(rcContext& ctx, rcHeightfield& hf, const NavGeometry& geometry, int merge_threshold) {
+    const float ich = 1.0f / hf.ch;
+    for (const engine::WorldShape& shape : geometry.solids) {
+        engine::Aabb b = shape.bounds();
+        int x0 = std::max(0, int(std::floor((b.min.x - hf.bmin[0]) / hf.cs)));
+        int x1 = std::min(hf.width - 1, int(std::floor((b.max.x - hf.bmin[0]) / hf.cs)));
+        int z0 = std::max(0, int(std::floor((b.min.z - hf.bmin[2]) / hf.cs)));
+        int z1 = std::min(hf.height - 1, int(std::floor((b.max.z - hf.bmin[2]) / hf.cs)));
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                float y0, y1;
+                float cx = hf.bmin[0] + (float(x) + 0.5f) * hf.cs;
+                float cz = hf.bmin[2] + (float(z) + 0.5f) * hf.cs;
+                if (!vertical_extent(shape, cx, cz, y0, y1)) continue;
+                int lo = std::clamp(int(std::floor((y0 - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
+                int hi = std::clamp(int(std::ceil((y1 - hf.bmin[1]) * ich)), lo + 1, RC_SPAN_MAX_HEIGHT);
+                if (!rcAddSpan(&ctx, hf, x, z, (unsigned short)lo, (unsigned short)hi, RC_NULL_AREA,
+                               merge_threshold))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
 
 NavBuildResult failed(std::string why) { return {nullptr, std::move(why)}; }
 
@@ -99,6 +127,8 @@ NavBuildResult build_nav_mesh(const std::string& name, const NavGeometry& geomet
     if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *in.solid,
                               cfg.walkableClimb))
         return failed("Recast could not rasterise the colliders");
+    if (!fill_solids(ctx, *in.solid, geometry, cfg.walkableClimb))
+        return failed("Recast could not fill the colliders");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *in.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *in.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *in.solid);
