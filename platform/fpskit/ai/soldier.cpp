@@ -70,7 +70,10 @@ const char* state_name(SoldierState s) {
 
 // --- read-outs -------------------------------------------------------------------
 
-Side Soldier::side() const { return damage_ ? damage_->side : Side::Enemy; }
+Side Soldier::side() const {
+    const CharacterDamage* d = damage_.get();
+    return d ? d->side : Side::Enemy;
+}
 
 CharacterDamage& Soldier::damage() const { return require_component<CharacterDamage>(); }
 
@@ -120,9 +123,10 @@ Soldier::Skill Soldier::skill() const {
 void Soldier::on_created() { rng_.seed(0x50u + object().id().slot * 2654435761ull); }
 
 void Soldier::on_enabled() {
-    damage_ = &require_component<CharacterDamage>();
-    damaged_sub_ = damage_->damaged.subscribe([this](const Hit& h) { hurt(h); });
-    died_sub_ = damage_->died.subscribe([this](const Hit&) { killed(); });
+    CharacterDamage& damage = require_component<CharacterDamage>();
+    damage_ = &damage;
+    damaged_sub_ = damage.damaged.subscribe([this](const Hit& h) { hurt(h); });
+    died_sub_ = damage.died.subscribe([this](const Hit&) { killed(); });
     auto& roster = world().service<SoldierRoster>();
     roster.add(*this);
     double now = world().time.time;
@@ -133,7 +137,7 @@ void Soldier::on_enabled() {
     standing_.place(home_);
     if (engine::Transform* parent = transform().parent())
         board_ = world().service<PackBoards>().board_of(parent->object().id());
-    if (!damage_->alive()) {
+    if (!damage.alive()) {
         state_ = SoldierState::Dead;
         return;
     }
@@ -143,10 +147,11 @@ void Soldier::on_enabled() {
 }
 
 void Soldier::on_disabled() {
-    if (damage_) {
-        damage_->damaged.unsubscribe(damaged_sub_);
-        damage_->died.unsubscribe(died_sub_);
+    if (CharacterDamage* d = damage_.get()) {
+        d->damaged.unsubscribe(damaged_sub_);
+        d->died.unsubscribe(died_sub_);
     }
+    damage_ = nullptr;
     release_flank();
     release_cover();
     nav_mover_.detach();
@@ -249,7 +254,10 @@ void Soldier::hurt(const Hit& hit) {
     hurt_from_ = hit.point - hit.direction * 10.0f;
     if (engine::SceneObject* shooter = hit.shooter.get()) {
         hurt_from_ = shooter->transform().position();
-        Damageable* d = shooter->get_component<Damageable>();
+        // The shooter's fighter: on its object or above it (a weapon under a player).
+        Damageable* d = nullptr;
+        for (engine::Transform* t = &shooter->transform(); t && !d; t = t->parent())
+            d = t->object().get_component<Damageable>();
         if (d && d->side != side() && d->alive()) acquire(*d, false);
     }
 }
@@ -270,7 +278,7 @@ void Soldier::killed() {
 // --- the frame -------------------------------------------------------------------
 
 void Soldier::on_frame() {
-    if (!damage_ || dead()) return;
+    if (!damage_.get() || dead()) return;
     const double now = world().time.time;
     skill_ = skill();
     // Movement layer: the crowd agent walks, the soldier's object follows it.
@@ -593,6 +601,13 @@ void Soldier::engage_step() {
         if (engine::length(flat(leader->position() - transform().position())) > follow_leash)
             enter(SoldierState::Follow);
         return;
+    }
+    if (at_cover_ && visible_ && now >= next_cover_try_) {
+        // The threat moved round its cover: find another.
+        next_cover_try_ = now + 1.5;
+        if (!covered_from(world(), transform().position(), last_known_ + Vec3{0, 0.4f, 0}) &&
+            try_cover())
+            return;
     }
     if (now >= next_flank_try_) {
         next_flank_try_ = now + 2.0;

@@ -41,10 +41,9 @@
 #include "platform/fpskit/ai/mover.h"
 #include "platform/fpskit/ai/nav_mover.h"
 #include "platform/fpskit/core/combat.h"
+#include "platform/fpskit/damage/character_damage.h"
 
 namespace fpskit {
-
-class CharacterDamage;
 
 enum class SoldierState : uint8_t {
     Patrol = 0,
@@ -148,7 +147,7 @@ private:
     int pack_mates_engaging() const;
     engine::Vec3 follow_slot() const;
 
-    CharacterDamage* damage_ = nullptr;
+    engine::Ref<CharacterDamage> damage_;
     uint64_t damaged_sub_ = 0, died_sub_ = 0;
     NavMover nav_mover_;
     StandingMover standing_{{}};

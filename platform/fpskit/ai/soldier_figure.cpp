@@ -59,12 +59,13 @@ void SoldierFigure::on_created() {
 }
 
 void SoldierFigure::on_enabled() {
-    damage_ = get_component<CharacterDamage>();
-    if (damage_) died_sub_ = damage_->died.subscribe([this](const Hit&) { died(); });
+    CharacterDamage* d = get_component<CharacterDamage>();
+    damage_ = d;
+    if (d) died_sub_ = d->died.subscribe([this](const Hit&) { died(); });
 }
 
 void SoldierFigure::on_disabled() {
-    if (damage_) damage_->died.unsubscribe(died_sub_);
+    if (CharacterDamage* d = damage_.get()) d->died.unsubscribe(died_sub_);
     damage_ = nullptr;
 }
 

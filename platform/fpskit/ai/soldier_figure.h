@@ -27,6 +27,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
+#include "platform/fpskit/damage/character_damage.h"
 
 namespace engine {
 class CapsuleCollider;
@@ -35,7 +36,6 @@ class CapsuleCollider;
 namespace fpskit {
 
 class Soldier;
-class CharacterDamage;
 
 class SoldierFigure : public engine::Behaviour {
 public:
@@ -71,7 +71,7 @@ private:
     engine::Ref<engine::CapsuleCollider> hitbox_;
     float hitbox_height_ = 1.8f;
     engine::Vec3 hitbox_centre_{0, 0.9f, 0};
-    CharacterDamage* damage_ = nullptr;
+    engine::Ref<CharacterDamage> damage_;
     uint64_t died_sub_ = 0;
     float phase_ = 0;
     float crouch_ = 0;
