@@ -14,6 +14,7 @@ import json
 import os
 import sys
 
+import kit
 import objectives
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -470,34 +471,67 @@ def mode(k):
 
 # --- soldier prefabs -----------------------------------------------------------
 
-def soldier_prefab(name, tag, body, head, gun, build=1.0):
-    w = 0.7 * build
+def soldier_prefab(name, tag, side, role, uniform, vest, skin, gun, voice, build=1.0):
+    """A soldier: an articulated figure (the kit poses its parts about the hips and
+    shoulders), a body and a head collider tagged "Flesh", the kit's damage, AI and
+    figure components. Feet at the origin, facing +z."""
+    b = build
+    flesh = "Flesh"
+
+    def part(part_name, shape, color, pos, scale, extra=None, tag_name=None, children=None):
+        comps = [mesh(shape, color)] + (extra or [])
+        return obj(part_name, tag=tag_name, position=pos, scale=scale, components=comps,
+                   children=children)
+
+    fields = {"side": side, "hit_points": 100, "slowmotion_chance": 0.5 if side == "Enemy" else 0,
+              "slowmotion_time": 1.2, "voice": voice, "remove_after": 8}
+    soldier_fields = {"role": role, "muzzle": "Weapon/Muzzle"}
+    if side == "Friendly":
+        soldier_fields["follow"] = "Player"
     return obj(name, tag=tag,
-               components=[comp("CapsuleCollider", centre=[0, 0.9, 0], radius=num(0.4 * build),
-                                height=1.8)],
+               components=[comp("CharacterDamage", **fields), comp("Soldier", **soldier_fields),
+                           comp("SoldierFigure")],
                children=[
-                   obj("Body", position=(0, 0.8, 0), scale=(w, 0.8, w),
-                       components=[mesh("Capsule", body)]),
-                   obj("Head", position=(0, 1.75, 0), scale=0.35,
-                       components=[mesh("Sphere", head)]),
-                   obj("Weapon", position=(0.3 * build, 1.2, 0.4), scale=(0.08, 0.08, 0.8),
-                       components=[mesh("Box", gun)]),
+                   obj("Hitbox", tag=flesh, components=[
+                       comp("CapsuleCollider", centre=[0, 0.9, 0], radius=num(0.35 * b), height=1.8)]),
+                   part("Head", "Sphere", skin, (0, 1.68, 0), 0.28, tag_name=flesh,
+                        extra=[comp("SphereCollider", radius=0.5)],
+                        children=[obj("Helmet", position=(0, 0.22, 0), scale=(1.08, 0.55, 1.08),
+                                      components=[mesh("Sphere", vest)])]),
+                   part("Body", "Box", uniform, (0, 0.95, 0), vec(0.36 * b, 0.2, 0.22 * b)),
+                   part("Torso", "Box", vest, (0, 1.25, 0), vec(0.42 * b, 0.55, 0.25 * b)),
+                   part("ArmL", "Box", uniform, (-0.29 * b, 1.2, 0), (0.12, 0.55, 0.12)),
+                   part("ArmR", "Box", uniform, (0.29 * b, 1.2, 0), (0.12, 0.55, 0.12)),
+                   part("LegL", "Box", uniform, (-0.11 * b, 0.45, 0), (0.15, 0.9, 0.15)),
+                   part("LegR", "Box", uniform, (0.11 * b, 0.45, 0), (0.15, 0.9, 0.15)),
+                   part("Weapon", "Box", gun, (0.2 * b, 1.35, 0.35), (0.07, 0.09, 0.75),
+                        children=[obj("Muzzle", position=(0, 0, 0.5))]),
                ])
 
 
+SKIN = (0.78, 0.6, 0.48, 1)
+GUN = (0.12, 0.12, 0.13, 1)
+
+
 PREFABS = {
-    "Enemy_Rifleman": soldier_prefab("Enemy_Rifleman", "Enemy", (0.7, 0.15, 0.12, 1),
-                                     (0.3, 0.25, 0.2, 1), (0.15, 0.15, 0.15, 1)),
-    "Enemy_Gunner": soldier_prefab("Enemy_Gunner", "Enemy", (0.5, 0.1, 0.1, 1),
-                                   (0.2, 0.2, 0.2, 1), (0.1, 0.1, 0.1, 1), build=1.2),
-    "Enemy_Scout": soldier_prefab("Enemy_Scout", "Enemy", (0.85, 0.35, 0.15, 1),
-                                  (0.35, 0.28, 0.22, 1), (0.2, 0.2, 0.2, 1), build=0.85),
-    "Friend_Rifleman": soldier_prefab("Friend_Rifleman", "Friend", (0.15, 0.3, 0.7, 1),
-                                      (0.2, 0.25, 0.3, 1), (0.15, 0.15, 0.15, 1)),
-    "Friend_Gunner": soldier_prefab("Friend_Gunner", "Friend", (0.1, 0.2, 0.5, 1),
-                                    (0.2, 0.2, 0.2, 1), (0.1, 0.1, 0.1, 1), build=1.2),
-    "Friend_Medic": soldier_prefab("Friend_Medic", "Friend", (0.2, 0.55, 0.35, 1),
-                                   (0.9, 0.9, 0.9, 1), (0.2, 0.2, 0.2, 1), build=0.85),
+    "Enemy_Rifleman": soldier_prefab("Enemy_Rifleman", "Enemy", "Enemy", "Rifleman",
+                                     (0.55, 0.42, 0.3, 1), (0.45, 0.2, 0.15, 1), SKIN, GUN,
+                                     "voice_enemy"),
+    "Enemy_Gunner": soldier_prefab("Enemy_Gunner", "Enemy", "Enemy", "Gunner",
+                                   (0.42, 0.32, 0.24, 1), (0.5, 0.12, 0.1, 1), SKIN, GUN,
+                                   "voice_enemy", build=1.15),
+    "Enemy_Scout": soldier_prefab("Enemy_Scout", "Enemy", "Enemy", "Scout",
+                                  (0.62, 0.5, 0.36, 1), (0.6, 0.28, 0.12, 1), SKIN, GUN,
+                                  "voice_enemy", build=0.9),
+    "Friend_Rifleman": soldier_prefab("Friend_Rifleman", "Friend", "Friendly", "Rifleman",
+                                      (0.22, 0.3, 0.42, 1), (0.12, 0.22, 0.5, 1), SKIN, GUN,
+                                      "voice_friend"),
+    "Friend_Gunner": soldier_prefab("Friend_Gunner", "Friend", "Friendly", "Gunner",
+                                    (0.18, 0.25, 0.36, 1), (0.1, 0.18, 0.42, 1), SKIN, GUN,
+                                    "voice_friend", build=1.15),
+    "Friend_Medic": soldier_prefab("Friend_Medic", "Friend", "Friendly", "Scout",
+                                   (0.25, 0.36, 0.3, 1), (0.85, 0.85, 0.85, 1), SKIN, GUN,
+                                   "voice_friend", build=0.9),
 }
 
 
@@ -755,7 +789,7 @@ def outputs():
         "scenes/LoadScreen.json": loading_screen(False),
         "scenes/LoadScreenPressToContinue.json": loading_screen(True),
         "scenes/BigScene.json": big_scene(),
-        "scenes/GamePlay.json": objectives.apply(gameplay()),
+        "scenes/GamePlay.json": kit.apply(objectives.apply(gameplay())),
     }
     for name, prefab in PREFABS.items():
         files["prefabs/%s.json" % name] = prefab
