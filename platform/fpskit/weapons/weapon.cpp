@@ -150,11 +150,11 @@ void Weapon::on_frame() {
     // Long frames fire the rounds they owe, a few at most.
     for (int n = 0; n < 4 && magazine > 0 && now >= next_shot_; ++n) {
         next_shot_ = (now - next_shot_ < interval) ? next_shot_ + interval : now + interval;
-        fire(in);
+        fire();
     }
 }
 
-void Weapon::fire(const InputState&) {
+void Weapon::fire() {
     engine::World& w = world();
     const double now = w.time.time;
     engine::Transform& view = *eye;

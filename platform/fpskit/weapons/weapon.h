@@ -111,7 +111,7 @@ private:
         double hide_at = 0;
     };
     void make_pools();
-    void fire(const InputState& in);
+    void fire();
     void place_tracer(engine::Vec3 from, engine::Vec3 to, double now);
     void place_mark(const engine::RaycastHit& hit, bool flesh, double now);
     void expire_effects(double now);
