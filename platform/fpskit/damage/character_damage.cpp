@@ -49,13 +49,12 @@ void CharacterDamage::die() {
         voice_id_ = 0;
     }
     if (game::kit::character_died(last_hit_.by_player, slowmotion_chance)) {
-        world().guarded(*this, "kill camera", [&] {
-            enemycam->set_active(true);
-            crosshair->set_active(false);
-            KitRunner::of(world()).start_sequence(offenemycam(enemycam, crosshair),
-                                                  "offenemycam");
-            world().service<SlowMotion>().start(slowmotion_time);
-        });
+        // An unassigned kill camera or crosshair skips its own step with a
+        // fault; the rest of the kill camera goes on.
+        world().guarded(*this, "kill camera", [&] { enemycam->set_active(true); });
+        world().guarded(*this, "kill camera", [&] { crosshair->set_active(false); });
+        KitRunner::of(world()).start_sequence(offenemycam(enemycam, crosshair), "offenemycam");
+        world().service<SlowMotion>().start(slowmotion_time);
     }
     died(last_hit_);
     if (object().active_in_hierarchy()) start_sequence("removebody");
@@ -83,8 +82,9 @@ engine::Sequence CharacterDamage::removebody() {
 engine::Sequence offenemycam(engine::Ref<engine::SceneObject> enemycam,
                              engine::Ref<engine::SceneObject> crosshair) {
     co_await engine::wait_seconds(2.0f);
-    enemycam->set_active(false);
-    crosshair->set_active(true);
+    // A missing one was reported when the kill camera came on.
+    if (engine::SceneObject* cam = enemycam.get()) cam->set_active(false);
+    if (engine::SceneObject* cross = crosshair.get()) cross->set_active(true);
 }
 
 }  // namespace fpskit

@@ -11,6 +11,8 @@
 //      `enemycam` on, `crosshair` off, the sequence "offenemycam" (2 s of scaled
 //      time, then `enemycam` off and `crosshair` on, also when this body is gone
 //      by then), and the kit's slow motion for `slowmotion_time` real seconds;
+//      an unassigned `enemycam` or `crosshair` skips only its own step, with
+//      one fault line;
 //   4. the body falls (the `died` subscribers pose it) and is removed
 //      `remove_after` seconds later.
 //

@@ -1,0 +1,104 @@
+// Console commands of the player's weapons:
+//   player-fire [FRAMES]   hold fire for FRAMES frames (default 1) through the input
+//   player-reload          press reload for one frame
+//   player-switch          press the weapon switch for one frame
+//   player-knife           press the knife toggle for one frame
+//   weapon-status          print the rifle's magazine, spare rounds, reload state
+//                          and the weapon in hand
+// The presses are injected into the first active FpsInput; the commands step
+// no frames. Autofire is switched by the game's toggle: call its operations
+// (call PATH PlayerPref.autofireonbtn).
+#include <string>
+
+#include "engine/console/console.h"
+#include "engine/scene/world.h"
+#include "platform/fpskit/input/fps_input.h"
+#include "platform/fpskit/weapons/weapon.h"
+#include "platform/fpskit/weapons/weapon_switcher.h"
+
+namespace fpskit {
+namespace {
+
+using engine::Console;
+using engine::DataError;
+
+template <typename T>
+T* first_active(engine::World& world) {
+    for (engine::SceneObject* root : world.roots())
+        if (T* t = root->get_component_in_children<T>()) return t;
+    return nullptr;
+}
+
+FpsInput& player_input(Console& c, const char* command) {
+    FpsInput* in = first_active<FpsInput>(c.world());
+    if (!in) throw DataError(std::string(command) + ": no active FpsInput in the scene");
+    return *in;
+}
+
+// Adds presses to the injection; a longer hold keeps its length.
+void press(FpsInput& in, int frames, void (*set)(InputState&)) {
+    if (in.injected.frames <= 0) in.injected.state = InputState{};
+    set(in.injected.state);
+    if (in.injected.frames >= 0 && in.injected.frames < frames) in.injected.frames = frames;
+}
+
+int parse_frames(const Console::Args& a, const char* usage) {
+    if (a.empty()) return 1;
+    try {
+        size_t used = 0;
+        int n = std::stoi(a[0], &used);
+        if (used == a[0].size() && n > 0) return n;
+    } catch (const std::exception&) {
+    }
+    throw DataError(std::string("usage: ") + usage + " (\"" + a[0] + "\" is not a positive count)");
+}
+
+[[maybe_unused]] const bool commands_added = [] {
+    Console::add_command("player-fire", "player-fire [FRAMES]",
+                         [](Console& c, const Console::Args& a, std::string_view) {
+                             int frames = parse_frames(a, "player-fire [FRAMES]");
+                             press(player_input(c, "player-fire"), frames, [](InputState& s) {
+                                 s.fire_held = true;
+                                 s.fire_pressed = true;
+                             });
+                         });
+    Console::add_command("player-reload", "player-reload",
+                         [](Console& c, const Console::Args&, std::string_view) {
+                             press(player_input(c, "player-reload"), 1,
+                                   [](InputState& s) { s.reload = true; });
+                         });
+    Console::add_command("player-switch", "player-switch",
+                         [](Console& c, const Console::Args&, std::string_view) {
+                             press(player_input(c, "player-switch"), 1,
+                                   [](InputState& s) { s.switch_weapon = true; });
+                         });
+    Console::add_command("player-knife", "player-knife",
+                         [](Console& c, const Console::Args&, std::string_view) {
+                             press(player_input(c, "player-knife"), 1,
+                                   [](InputState& s) { s.knife = true; });
+                         });
+    Console::add_command(
+        "weapon-status", "weapon-status", [](Console& c, const Console::Args&, std::string_view) {
+            engine::World& w = c.world();
+            std::string line;
+            Weapon* rifle = first_active<Weapon>(w);
+            WeaponSwitcher* sw = first_active<WeaponSwitcher>(w);
+            const char* in_hand = rifle ? "rifle" : "none";
+            if (sw && sw->knife && sw->rifle) {
+                if (!rifle) rifle = sw->rifle->get_component<Weapon>();
+                in_hand = sw->knife_out() ? "knife" : (sw->rifle->active_self() ? "rifle" : "none");
+            }
+            if (rifle) {
+                line = "magazine " + std::to_string(rifle->magazine) + " spare " +
+                       std::to_string(rifle->spare) + " reloading " +
+                       (rifle->reloading() ? "true" : "false");
+            } else {
+                line = "no rifle";
+            }
+            c.print(line + " weapon " + in_hand);
+        });
+    return true;
+}();
+
+}  // namespace
+}  // namespace fpskit
