@@ -174,9 +174,12 @@ def soldier_wiring(objs):
                     continue
                 enemy = who["prefab"].startswith("Enemy")
                 op = "enemy_killed" if enemy else "friend_killed"
-                who.setdefault("components", []).append({"type": "CharacterDamage", "fields": {
+                comps = who.setdefault("components", [])
+                comps.append({"type": "CharacterDamage", "fields": {
                     "onDie": [{"target": path, "type": "LevelHandler", "operation": op}],
                     "enemycam": ENEMYCAM, "crosshair": CROSSHAIR}})
+                if not enemy:
+                    comps.append({"type": "Soldier", "fields": {"follow": PLAYER}})
 
 
 def apply(scene):

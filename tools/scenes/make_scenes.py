@@ -486,8 +486,6 @@ def soldier_prefab(name, tag, side, role, uniform, vest, skin, gun, voice, build
     fields = {"side": side, "hit_points": 100, "slowmotion_chance": 0.5 if side == "Enemy" else 0,
               "slowmotion_time": 1.2, "voice": voice, "remove_after": 8}
     soldier_fields = {"role": role, "muzzle": "Weapon/Muzzle"}
-    if side == "Friendly":
-        soldier_fields["follow"] = "Player"
     return obj(name, tag=tag,
                components=[comp("CharacterDamage", **fields), comp("Soldier", **soldier_fields),
                            comp("SoldierFigure")],

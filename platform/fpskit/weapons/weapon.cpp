@@ -278,7 +278,7 @@ engine::Sequence Weapon::reload() {
         magazine >= magazine_size || reloading_)
         co_return;
     reloading_ = true;
-    play_kit_sound_2d("rifle_reload");
+    play_kit_sound_2d("reload");
     co_await engine::wait_seconds(reload_time);
     int moved = std::min(spare, magazine_size - magazine);
     magazine += moved;
