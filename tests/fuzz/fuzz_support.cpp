@@ -26,17 +26,23 @@ std::string source_path(std::string_view relative) {
 }
 
 const std::string& scratch_dir() {
-    static const std::string dir = [] {
+    // Never destroyed: the exit handler that removes the folder runs after
+    // the statics are gone.
+    static const std::string* dir = [] {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "fireteam-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        return new std::string(pattern);
+    }();
+    static const bool cleanup = [] {
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(scratch_dir(), ec);
+            std::filesystem::remove_all(*dir, ec);
         });
-        return pattern;
+        return true;
     }();
-    return dir;
+    (void)cleanup;
+    return *dir;
 }
 
 void reset_globals() {

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     case 'i': {
                         int v = std::atoi(value.c_str());
                         store.set_int(key, v);
-                        require(store.get_int(key, v + 1) == v);
+                        require(store.get_int(key, ~v) == v);
                         break;
                     }
                     case 'f': store.set_float(key, std::strtof(value.c_str(), nullptr)); break;
