@@ -1,8 +1,12 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
+
+#include "engine/core/time.h"
+#include "engine/data/json_text.h"
 
 namespace app {
 namespace {
@@ -16,9 +20,22 @@ double to_number(const std::string& flag, const std::string& v) {
         used = 0;
     }
     if (used != v.size() || !std::isfinite(d))
-        throw std::invalid_argument(flag + " needs a number, got \"" + v + "\"");
+        throw std::invalid_argument(flag + " needs a number, got \"" + engine::excerpt(v) + "\"");
     return d;
 }
+
+// A seed: a whole number from 0 to 2^64 - 1 (digits, or a number like 1e6).
+unsigned long long to_seed(const std::string& v) {
+    unsigned long long seed = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+    if (ec == std::errc() && end == v.data() + v.size()) return seed;
+    double s = to_number("--seed", v);
+    if (s < 0 || s != std::floor(s) || s >= 18446744073709551616.0)
+        throw std::invalid_argument("--seed needs a whole number from 0 to 2^64 - 1");
+    return (unsigned long long)s;
+}
+
+const std::string frame_limit = std::to_string(long(engine::max_frames_per_request));
 
 }  // namespace
 
@@ -78,6 +95,8 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--frames") {
             double n = to_number(a, value());
             if (n < 0 || n != std::floor(n)) throw std::invalid_argument("--frames needs a whole number");
+            if (n > engine::max_frames_per_request)
+                throw std::invalid_argument("--frames takes at most " + frame_limit + " frames");
             o.frames = long(n);
         } else if (a == "--seconds") {
             double s = to_number(a, value());
@@ -85,12 +104,10 @@ Options parse_options(int argc, char** argv) {
             o.seconds = s;
         } else if (a == "--frame-time") {
             double s = to_number(a, value());
-            if (s <= 0 || s > 1) throw std::invalid_argument("--frame-time must be in (0, 1]");
+            if (!(s >= 1e-4 && s <= 1)) throw std::invalid_argument("--frame-time must be from 0.0001 to 1");
             o.frame_time = float(s);
         } else if (a == "--seed") {
-            double s = to_number(a, value());
-            if (s < 0 || s != std::floor(s)) throw std::invalid_argument("--seed needs a whole number");
-            o.seed = (unsigned long long)s;
+            o.seed = to_seed(value());
         } else if (a == "--screen") {
             std::string v = value();
             size_t x = v.find('x');
@@ -101,9 +118,12 @@ Options parse_options(int argc, char** argv) {
             o.screen_width = int(w);
             o.screen_height = int(h);
         } else {
-            throw std::invalid_argument("unknown option \"" + a + "\"");
+            throw std::invalid_argument("unknown option \"" + engine::excerpt(a) + "\"");
         }
     }
+    if (o.seconds && *o.seconds / o.frame_time > engine::max_frames_per_request)
+        throw std::invalid_argument("--seconds takes at most " + frame_limit +
+                                    " frames of the frame time");
     if (o.headless && o.window) throw std::invalid_argument("--headless and --window exclude each other");
     if (o.headless && !o.screenshot.empty())
         throw std::invalid_argument("--screenshot needs the window, not --headless");

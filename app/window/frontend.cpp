@@ -76,6 +76,15 @@ std::unique_ptr<Window> open_window(const Options& opt) {
         engine::Log::info("No display (DISPLAY and WAYLAND_DISPLAY are unset); running headless");
         return nullptr;
     }
+    // Without a display SDL would open an offscreen window nobody sees; a video
+    // driver asked for by name (SDL_VIDEODRIVER=offscreen) is still tried.
+    const char* driver_wanted = std::getenv("SDL_VIDEODRIVER");
+    if (!display_present() && !(driver_wanted && *driver_wanted)) {
+        engine::Log::warning(
+            "--window: no display (DISPLAY and WAYLAND_DISPLAY are unset), so no window can "
+            "be seen; running headless");
+        return nullptr;
+    }
     std::string why;
     auto w = Window::open(opt.screen_width, opt.screen_height, why);
     if (!w) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace app::window {
 
 namespace {
@@ -18,9 +21,37 @@ private:
     SDL_AudioDeviceID d_;
 };
 
+bool env_set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Whether an output device can be there: a sound server's socket or a sound
+// card's playback device. Without either, opening one only makes the sound
+// libraries print their failures; SDL_AUDIODRIVER set by the user is tried as asked.
+bool output_possible() {
+    namespace fs = std::filesystem;
+    if (env_set("SDL_AUDIODRIVER") || env_set("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        if (fs::exists(fs::path(run) / "pulse" / "native", ec) ||
+            fs::exists(fs::path(run) / "pipewire-0", ec))
+            return true;
+    }
+    for (fs::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("pcm", 0) == 0 && name.back() == 'p') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error) {
+    if (!output_possible()) {
+        error = "no sound server and no sound card";
+        return nullptr;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -4,12 +4,21 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 
 namespace app::window {
 
 std::unique_ptr<Window> Window::open(int width, int height, std::string& error) {
+    // On X without Wayland, go straight to X: probing Wayland first only prints
+    // complaints about the session's runtime folder.
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("SDL_VIDEODRIVER") && set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;

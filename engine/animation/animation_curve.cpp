@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/data/json_text.h"
+
 namespace engine {
 
 namespace {
@@ -63,23 +65,23 @@ void FieldCodec<AnimationCurve>::read(AnimationCurve& v, const Json& j, ReadCont
     const Json* list = &j;
     if (j.is_object()) {
         if (j.size() != 1 || !j.contains("keys"))
-            ctx.fail("expected an array of keys or {\"keys\": [...]}, got " + j.dump());
+            ctx.fail("expected an array of keys or {\"keys\": [...]}, got " + excerpt(j));
         list = &j["keys"];
     }
     if (!list->is_array())
         ctx.fail("expected an array of [time, value, in_tangent, out_tangent] keys, got " +
-                 j.dump());
+                 excerpt(j));
     std::vector<Keyframe> keys;
     keys.reserve(list->size());
     for (const Json& k : *list) {
         if (!k.is_array() || k.size() != 4)
-            ctx.fail("a key must be [time, value, in_tangent, out_tangent], got " + k.dump());
+            ctx.fail("a key must be [time, value, in_tangent, out_tangent], got " + excerpt(k));
         float f[4];
         for (size_t i = 0; i < 4; ++i) {
             if (!k[i].is_number())
-                ctx.fail("a key must be [time, value, in_tangent, out_tangent], got " + k.dump());
+                ctx.fail("a key must be [time, value, in_tangent, out_tangent], got " + excerpt(k));
             f[i] = k[i].get<float>();
-            if (!std::isfinite(f[i])) ctx.fail("a key holds a number out of range: " + k.dump());
+            if (!std::isfinite(f[i])) ctx.fail("a key holds a number out of range: " + excerpt(k));
         }
         keys.push_back({f[0], f[1], f[2], f[3]});
     }

@@ -227,7 +227,7 @@ const bool console_registered = [] {
 
 void FieldCodec<AnimationTrack>::read(AnimationTrack& v, const Json& j, ReadContext& ctx) {
     if (!j.is_object())
-        ctx.fail("an animation track must be {\"path\", \"property\", \"curve\"}, got " + j.dump());
+        ctx.fail("an animation track must be {\"path\", \"property\", \"curve\"}, got " + excerpt(j));
     for (const auto& [key, _] : j.items())
         if (key != "path" && key != "property" && key != "curve")
             ctx.fail("unknown animation track key \"" + key +
@@ -251,7 +251,7 @@ Json FieldCodec<AnimationTrack>::write(const AnimationTrack& v) {
 void FieldCodec<AnimationClip>::read(AnimationClip& v, const Json& j, ReadContext& ctx) {
     if (!j.is_object())
         ctx.fail("an animation clip must be {\"name\", \"length\", \"loop\", \"tracks\"}, got " +
-                 j.dump());
+                 excerpt(j));
     for (const auto& [key, _] : j.items())
         if (key != "name" && key != "length" && key != "loop" && key != "tracks")
             ctx.fail("unknown animation clip key \"" + key +
@@ -266,7 +266,7 @@ void FieldCodec<AnimationClip>::read(AnimationClip& v, const Json& j, ReadContex
         FieldCodec<float>::read(c.length, j["length"], ctx);
         if (!std::isfinite(c.length) || c.length < 0.0f)
             ctx.fail("animation clip \"" + c.name + "\" has a negative length " +
-                     j["length"].dump());
+                     excerpt(j["length"]));
     } else {
         c.length = 0.0f;
         for (const AnimationTrack& t : c.tracks) c.length = std::max(c.length, t.curve.end_time());

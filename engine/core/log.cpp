@@ -29,8 +29,38 @@ std::string_view log_level_name(LogLevel level) {
     return "info";
 }
 
-void Log::write(LogLevel level, std::string_view text) {
+// One line a message: control bytes (newlines too) are written as escapes, so
+// text from a scene or a script cannot start a line of its own, and a line
+// stops after log_line_limit bytes.
+std::string printable_line(std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    const size_t keep = std::min(text.size(), log_line_limit);
+    std::string out;
+    out.reserve(keep + 16);
+    for (size_t i = 0; i < keep; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != 0x7f) {
+            out += char(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    if (keep < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+void Log::write(LogLevel level, std::string_view raw) {
     LogState& s = state();
+    const std::string line = printable_line(raw);
+    const std::string_view text = line;
     std::string_view name = log_level_name(level);
     if (s.to_stderr && level >= s.stderr_level) {
         std::fprintf(stderr, "[%.*s] %.*s\n", int(name.size()), name.data(), int(text.size()),

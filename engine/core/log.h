@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: plain lines with a level, written to stderr, to an optional
 // log file and to any capture buffers (tests and the console's expect-log).
+// Each message is one line: control bytes show as \n, \t, \x1b..., and a
+// message is cut after log_line_limit bytes.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -8,9 +10,13 @@
 
 namespace engine {
 
+inline constexpr size_t log_line_limit = 64 * 1024;
+
 enum class LogLevel { info, warning, error, fault };
 
 std::string_view log_level_name(LogLevel level);
+// The text as the log writes it: one line, control bytes escaped, cut at the limit.
+std::string printable_line(std::string_view text);
 
 struct LogLine {
     LogLevel level;

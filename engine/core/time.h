@@ -5,8 +5,16 @@
 
 namespace engine {
 
+// Bounds that keep every frame short and every scripted run finite: the time
+// scale (the maximum delta already bounds the unscaled delta), the fixed steps
+// one frame runs (the rest of a longer frame's scaled time is dropped) and the
+// frames one console command or command-line option may ask for.
+inline constexpr float max_time_scale = 100.0f;
+inline constexpr int max_fixed_steps_per_frame = 100;
+inline constexpr double max_frames_per_request = 1e8;
+
 struct Time {
-    float time_scale = 1.0f;
+    float time_scale = 1.0f;            // 0..max_time_scale (clamped as each frame begins)
     float maximum_delta = 1.0f / 3.0f;  // cap on the unscaled delta of one frame
     float fixed_delta = 0.02f;          // fixed step length in scaled seconds
 

@@ -15,6 +15,7 @@
 #include "engine/core/math/quat.h"
 #include "engine/core/math/vec.h"
 #include "engine/data/contexts.h"
+#include "engine/data/json_text.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 
@@ -31,6 +32,14 @@ struct EnumEntry {
 };
 template <typename E>
 struct EnumNames;
+
+// A JSON number as a float; false when it lies beyond the float range.
+inline bool json_to_float(const Json& j, float& out) {
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) return false;
+    out = float(d);
+    return true;
+}
 
 template <>
 struct FieldCodec<int> {
@@ -50,7 +59,7 @@ struct FieldCodec<int> {
                 ctx.fail("integer out of range");
             v = int(x);
         } else {
-            ctx.fail("expected an integer, got " + j.dump());
+            ctx.fail("expected an integer, got " + excerpt(j));
         }
     }
     static Json write(const int& v) { return v; }
@@ -61,8 +70,8 @@ template <>
 struct FieldCodec<float> {
     static std::string name() { return "float"; }
     static void read(float& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_number()) ctx.fail("expected a number, got " + j.dump());
-        v = j.get<float>();
+        if (!j.is_number()) ctx.fail("expected a number, got " + excerpt(j));
+        if (!json_to_float(j, v)) ctx.fail("number out of range for a float: " + excerpt(j));
     }
     static Json write(const float& v) { return v; }
     static void copy(const float& from, float& to, const CopyContext&) { to = from; }
@@ -73,9 +82,9 @@ struct FieldCodec<bool> {
     static std::string name() { return "bool"; }
     static void read(bool& v, const Json& j, ReadContext& ctx) {
         if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
-            v = j.get<int>() == 1;
-        else ctx.fail("expected true or false, got " + j.dump());
+        else if (j.is_number_unsigned() && j.get<uint64_t>() <= 1) v = j.get<uint64_t>() == 1;
+        else if (j.is_number_integer() && !j.is_number_unsigned() && j.get<int64_t>() == 0) v = false;
+        else ctx.fail("expected true or false, got " + excerpt(j));
     }
     static Json write(const bool& v) { return v; }
     static void copy(const bool& from, bool& to, const CopyContext&) { to = from; }
@@ -85,7 +94,7 @@ template <>
 struct FieldCodec<std::string> {
     static std::string name() { return "string"; }
     static void read(std::string& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_string()) ctx.fail("expected a string, got " + j.dump());
+        if (!j.is_string()) ctx.fail("expected a string, got " + excerpt(j));
         v = j.get<std::string>();
     }
     static Json write(const std::string& v) { return v; }
@@ -95,10 +104,11 @@ struct FieldCodec<std::string> {
 // Reads n floats from an array.
 inline void read_floats(float* out, size_t n, const Json& j, ReadContext& ctx) {
     if (!j.is_array() || j.size() != n)
-        ctx.fail("expected an array of " + std::to_string(n) + " numbers, got " + j.dump());
+        ctx.fail("expected an array of " + std::to_string(n) + " numbers, got " + excerpt(j));
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) ctx.fail("expected a number, got " + j[i].dump());
-        out[i] = j[i].get<float>();
+        if (!j[i].is_number()) ctx.fail("expected a number, got " + excerpt(j[i]));
+        if (!json_to_float(j[i], out[i]))
+            ctx.fail("number out of range for a float: " + excerpt(j[i]));
     }
 }
 
@@ -144,7 +154,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(E& v, const Json& j, ReadContext& ctx) {
         for (const EnumEntry& e : EnumNames<E>::list()) {
             if ((j.is_string() && j.get<std::string>() == e.name) ||
-                (j.is_number_integer() && j.get<int64_t>() == e.value)) {
+                (j.is_number_integer() && !j.is_number_unsigned() && j.get<int64_t>() == e.value) ||
+                (j.is_number_unsigned() && e.value >= 0 && j.get<uint64_t>() == uint64_t(e.value))) {
                 v = E(e.value);
                 return;
             }
@@ -152,7 +163,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         std::string names;
         for (const EnumEntry& e : EnumNames<E>::list())
             names += (names.empty() ? "" : ", ") + std::string(e.name);
-        ctx.fail("unknown value " + j.dump() + " (expected one of: " + names + ")");
+        ctx.fail("unknown value " + excerpt(j) + " (expected one of: " + names + ")");
     }
     static Json write(const E& v) {
         for (const EnumEntry& e : EnumNames<E>::list())
@@ -192,7 +203,7 @@ struct FieldCodec<Ref<T>> {
             auto prefab = j["prefab"].get<std::string>();
             v = pick(ctx.resolve_prefab(prefab), "prefab \"" + prefab + "\"", ctx);
         } else {
-            ctx.fail("expected an object path, null or {\"prefab\": name}, got " + j.dump());
+            ctx.fail("expected an object path, null or {\"prefab\": name}, got " + excerpt(j));
         }
     }
     static Json write(const Ref<T>& v) {
@@ -208,7 +219,7 @@ template <typename T>
 struct FieldCodec<std::vector<T>> {
     static std::string name() { return "array of " + FieldCodec<T>::name(); }
     static void read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_array()) ctx.fail("expected an array, got " + j.dump());
+        if (!j.is_array()) ctx.fail("expected an array, got " + excerpt(j));
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(v[i], j[i], ctx);

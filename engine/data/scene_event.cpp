@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/log.h"
+#include "engine/data/json_text.h"
 #include "engine/data/registry.h"
 
 namespace engine {
@@ -53,8 +54,11 @@ bool parse_op_arg(ArgKind kind, const Json& j, OpArg& out) {
             return true;
         case ArgKind::float_value:
             if (!j.is_number()) return false;
-            out = j.get<float>();
-            return true;
+            if (float f = 0; json_to_float(j, f)) {
+                out = f;
+                return true;
+            }
+            return false;
         case ArgKind::bool_value:
             if (!j.is_boolean()) return false;
             out = j.get<bool>();
@@ -78,14 +82,14 @@ Json op_arg_to_json(const OpArg& arg) {
 
 void read_scene_event_calls(std::vector<SceneEventCall>& calls, const Json& j, ReadContext& ctx,
                             bool allow_dynamic) {
-    if (!j.is_array()) ctx.fail("expected an array of calls, got " + j.dump());
+    if (!j.is_array()) ctx.fail("expected an array of calls, got " + excerpt(j));
     calls.clear();
     for (const Json& c : j) {
-        if (!c.is_object()) ctx.fail("expected a call object, got " + c.dump());
+        if (!c.is_object()) ctx.fail("expected a call object, got " + excerpt(c));
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string& k = it.key();
             if (k != "target" && k != "type" && k != "operation" && k != "arg" && k != "dynamic")
-                ctx.fail("unknown key \"" + k + "\" in a scene event call");
+                ctx.fail("unknown key \"" + excerpt(k) + "\" in a scene event call");
         }
         if (!c.contains("target") || !c["target"].is_string())
             ctx.fail("a scene event call needs a \"target\" object path");
@@ -98,10 +102,11 @@ void read_scene_event_calls(std::vector<SceneEventCall>& calls, const Json& j, R
         call.target = &ctx.resolve_object(path);
         std::string type = c["type"].get<std::string>();
         call.type = Registry::find(type);
-        if (!call.type) ctx.fail("unknown component type \"" + type + "\" in a scene event call");
+        if (!call.type)
+            ctx.fail("unknown component type \"" + excerpt(type) + "\" in a scene event call");
         std::string op = c["operation"].get<std::string>();
         call.operation = call.type->operation(op);
-        if (!call.operation) ctx.fail(type + " has no operation \"" + op + "\"");
+        if (!call.operation) ctx.fail(type + " has no operation \"" + excerpt(op) + "\"");
         if (!call.target->get_component(*call.type))
             ctx.fail("\"" + path + "\" has no " + type + " component for the scene event call");
         call.dynamic = c.value("dynamic", false);
@@ -113,7 +118,7 @@ void read_scene_event_calls(std::vector<SceneEventCall>& calls, const Json& j, R
             Json arg = c.contains("arg") ? c["arg"] : Json(nullptr);
             if (!parse_op_arg(call.operation->arg, arg, call.arg))
                 ctx.fail(type + "." + op + " takes " +
-                         std::string(arg_kind_name(call.operation->arg)) + ", got " + arg.dump());
+                         std::string(arg_kind_name(call.operation->arg)) + ", got " + excerpt(arg));
         }
         calls.push_back(std::move(call));
     }

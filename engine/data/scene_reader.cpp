@@ -1,10 +1,10 @@
 #include "engine/data/scene_reader.h"
 
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/data/data_file.h"
+#include "engine/data/field_codec.h"
+#include "engine/data/json_text.h"
 #include "engine/data/registry.h"
 #include "engine/scene/copy.h"
 #include "engine/scene/scene_object.h"
@@ -27,6 +27,18 @@ std::string join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
 
+size_t subtree_size(const SceneObject& root) {
+    size_t n = 0;
+    std::vector<const Transform*> stack{&root.transform()};
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        ++n;
+        for (const Transform* c : t->children()) stack.push_back(c);
+    }
+    return n;
+}
+
 }  // namespace
 
 std::string ReadContext::path_of(const Object* target) {
@@ -44,32 +56,11 @@ SceneReader::~SceneReader() {
 }
 
 Json SceneReader::parse_text(std::string_view text, const std::string& label) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        // Drop nlohmann's "[json.exception.parse_error.101] parse error at line 1, column 2: " prefix.
-        if (auto p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
-        throw DataError(label + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                        ": malformed JSON: " + what);
-    }
+    return parse_json(text, label);
 }
 
 Json SceneReader::parse_file(const std::string& path, const std::string& label) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(label + ": cannot open file: " + std::strerror(errno));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse_text(ss.str(), label);
+    return parse_text(read_data_file(path, label), label);
 }
 
 void SceneReader::fail_at(const std::string& path, const std::string& message) {
@@ -85,30 +76,34 @@ std::vector<SceneObject*> SceneReader::build_scene(const Json& doc) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         fail_at("", "a scene file is an object with an \"objects\" array");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") fail_at("", "unknown key \"" + it.key() + "\" in a scene file");
-    for (const Json& e : doc["objects"]) build_entry(e, nullptr, "");
+        if (it.key() != "objects")
+            fail_at("", "unknown key \"" + excerpt(it.key()) + "\" in a scene file");
+    for (const Json& e : doc["objects"]) build_entry(e, nullptr, "", 0);
     run_field_jobs();
     return std::exchange(roots_, {});
 }
 
 SceneObject* SceneReader::build_prefab(const Json& doc) {
     prefab_mode_ = true;
-    SceneObject* root = build_entry(doc, nullptr, "");
+    SceneObject* root = build_entry(doc, nullptr, "", 0);
     run_field_jobs();
     roots_.clear();
     return root;
 }
 
 SceneObject* SceneReader::build_entry(const Json& e, SceneObject* parent,
-                                      const std::string& parent_path) {
-    if (!e.is_object()) fail_at(parent_path, "expected an object entry, got " + e.dump());
+                                      const std::string& parent_path, int depth) {
+    if (!e.is_object()) fail_at(parent_path, "expected an object entry, got " + excerpt(e));
+    if (depth >= scene_depth_limit)
+        fail_at(parent_path, "children nest deeper than " + std::to_string(scene_depth_limit) +
+                                 " levels");
     // The entry's own path for messages, once its name is known.
     std::string own = e.contains("name") && e["name"].is_string()
                           ? join(parent_path, e["name"].get<std::string>())
                           : parent_path;
     for (auto it = e.begin(); it != e.end(); ++it)
         if (!known_entry_key(it.key()))
-            fail_at(own, "unknown key \"" + it.key() + "\" in an object entry");
+            fail_at(own, "unknown key \"" + excerpt(it.key()) + "\" in an object entry");
     SceneObject* o = nullptr;
     bool merge = false;
     if (e.contains("prefab")) {
@@ -117,6 +112,7 @@ SceneObject* SceneReader::build_entry(const Json& e, SceneObject* parent,
         current_path_ = own;
         current_field_.clear();
         SceneObject& tmpl = resolve_prefab(pname);
+        count_objects(own, subtree_size(tmpl));
         CopyContext ctx;
         o = clone_tree(world_, tmpl, ctx);
         copy_fields(tmpl, ctx);
@@ -124,24 +120,35 @@ SceneObject* SceneReader::build_entry(const Json& e, SceneObject* parent,
     } else {
         if (!e.contains("name") || !e["name"].is_string())
             fail_at(parent_path, "an object entry needs a \"name\" string");
+        count_objects(own, 1);
         o = world_.make_object(e["name"].get<std::string>());
     }
     if (parent) o->transform().set_parent(&parent->transform(), false);
     else roots_.push_back(o);
     std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
                                                                    : o->name();
-    apply_entry(*o, e, join(parent_path, name), merge);
+    apply_entry(*o, e, join(parent_path, name), merge, depth);
     return o;
 }
 
-void SceneReader::apply_entry(SceneObject& o, const Json& e, const std::string& path, bool merge) {
+void SceneReader::count_objects(const std::string& path, size_t more) {
+    if (more > scene_object_limit - objects_)
+        fail_at(path, "more than " + std::to_string(scene_object_limit) +
+                          " objects (the limit of one scene or prefab file)");
+    objects_ += more;
+}
+
+void SceneReader::apply_entry(SceneObject& o, const Json& e, const std::string& path, bool merge,
+                              int depth) {
     auto vec3 = [&](const char* key, auto set) {
         if (!e.contains(key)) return;
         const Json& v = e[key];
+        Vec3 out;
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-            !v[2].is_number())
-            fail_at(path, std::string("\"") + key + "\" must be an array of 3 numbers");
-        set(Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+            !v[2].is_number() || !json_to_float(v[0], out.x) || !json_to_float(v[1], out.y) ||
+            !json_to_float(v[2], out.z))
+            fail_at(path, std::string("\"") + key + "\" must be an array of 3 numbers in the float range");
+        set(out);
     };
     if (e.contains("name")) {
         if (!e["name"].is_string()) fail_at(path, "\"name\" must be a string");
@@ -181,7 +188,7 @@ void SceneReader::apply_entry(SceneObject& o, const Json& e, const std::string& 
     }
     if (e.contains("children")) {
         if (!e["children"].is_array()) fail_at(path, "\"children\" must be an array");
-        for (const Json& c : e["children"]) build_entry(c, &o, path);
+        for (const Json& c : e["children"]) build_entry(c, &o, path, depth + 1);
     }
     if (e.contains("overrides")) {
         if (!merge) fail_at(path, "\"overrides\" belongs to prefab instances");
@@ -189,11 +196,12 @@ void SceneReader::apply_entry(SceneObject& o, const Json& e, const std::string& 
         if (!ov.is_object()) fail_at(path, "\"overrides\" must map child paths to entries");
         for (auto it = ov.begin(); it != ov.end(); ++it) {
             Transform* child = o.transform().find(it.key());
-            if (!child) fail_at(path, "the prefab has no child \"" + it.key() + "\" to override");
+            if (!child)
+                fail_at(path, "the prefab has no child \"" + excerpt(it.key()) + "\" to override");
             if (!it.value().is_object() || it.value().contains("prefab") ||
                 it.value().contains("overrides"))
                 fail_at(join(path, it.key()), "an override is an object entry without prefab");
-            apply_entry(child->object(), it.value(), join(path, it.key()), true);
+            apply_entry(child->object(), it.value(), join(path, it.key()), true, depth + 1);
         }
     }
 }
@@ -205,10 +213,10 @@ void SceneReader::apply_components(SceneObject& o, const Json& list, const std::
             fail_at(path, "a component entry needs a \"type\" string");
         for (auto it = c.begin(); it != c.end(); ++it)
             if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
-                fail_at(path, "unknown key \"" + it.key() + "\" in a component entry");
+                fail_at(path, "unknown key \"" + excerpt(it.key()) + "\" in a component entry");
         std::string type_name = c["type"].get<std::string>();
         const TypeInfo* type = Registry::find(type_name);
-        if (!type) fail_at(path, "unknown component type \"" + type_name + "\"");
+        if (!type) fail_at(path, "unknown component type \"" + excerpt(type_name) + "\"");
         if (type->is_abstract()) fail_at(path, "component type \"" + type_name + "\" is abstract");
         Component* comp = merge ? o.get_component(*type) : nullptr;
         if (comp && &comp->type() != type) comp = nullptr;
@@ -223,7 +231,7 @@ void SceneReader::apply_components(SceneObject& o, const Json& list, const std::
             if (!f.is_object()) fail_at(path, type_name + ": \"fields\" must be an object");
             for (auto it = f.begin(); it != f.end(); ++it)
                 if (!type->field(it.key()))
-                    fail_at(path, "unknown field \"" + it.key() + "\" of " + type_name);
+                    fail_at(path, "unknown field \"" + excerpt(it.key()) + "\" of " + type_name);
             jobs_.push_back({comp, &f, path});
         }
     }
@@ -245,14 +253,14 @@ void SceneReader::run_field_jobs() {
 SceneObject& SceneReader::resolve_object(std::string_view path) {
     if (!path.empty() && path[0] == '#') {
         auto it = ids_.find(std::string(path.substr(1)));
-        if (it == ids_.end()) fail("no object with id \"" + std::string(path.substr(1)) + "\"");
+        if (it == ids_.end()) fail("no object with id \"" + excerpt(path.substr(1)) + "\"");
         return *it->second;
     }
     if (prefab_mode_) {
         if (roots_.empty()) fail("no prefab root");
         if (path == "." || path.empty()) return *roots_.front();
         if (Transform* t = roots_.front()->transform().find(path)) return t->object();
-        fail("no object at path \"" + std::string(path) + "\" below the prefab root");
+        fail("no object at path \"" + excerpt(path) + "\" below the prefab root");
     }
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
@@ -261,7 +269,7 @@ SceneObject& SceneReader::resolve_object(std::string_view path) {
         if (slash == std::string_view::npos) return *r;
         if (Transform* t = r->transform().find(path.substr(slash + 1))) return t->object();
     }
-    fail("no object at path \"" + std::string(path) + "\"");
+    fail("no object at path \"" + excerpt(path) + "\"");
 }
 
 SceneObject& SceneReader::resolve_prefab(std::string_view name) {

@@ -24,6 +24,11 @@
 
 namespace engine {
 
+// One scene or prefab file builds at most this many objects (prefab instances
+// count their templates' objects) nested at most this deep.
+inline constexpr size_t scene_object_limit = 100000;
+inline constexpr int scene_depth_limit = 32;
+
 class SceneObject;
 class World;
 
@@ -32,6 +37,8 @@ public:
     SceneReader(World& world, std::string file_label);
     ~SceneReader() override;
 
+    // Files and text as in json_text.h and data_file.h: a DataError names the
+    // label, the position and what is wrong.
     static Json parse_file(const std::string& path, const std::string& label);
     static Json parse_text(std::string_view text, const std::string& label);
 
@@ -51,8 +58,11 @@ private:
         const Json* fields;
         std::string object_path;
     };
-    SceneObject* build_entry(const Json& e, SceneObject* parent, const std::string& parent_path);
-    void apply_entry(SceneObject& o, const Json& e, const std::string& path, bool merge);
+    SceneObject* build_entry(const Json& e, SceneObject* parent, const std::string& parent_path,
+                             int depth);
+    void apply_entry(SceneObject& o, const Json& e, const std::string& path, bool merge,
+                     int depth);
+    void count_objects(const std::string& path, size_t more);
     void apply_components(SceneObject& o, const Json& list, const std::string& path, bool merge);
     void run_field_jobs();
     [[noreturn]] void fail_at(const std::string& path, const std::string& message);
@@ -65,6 +75,7 @@ private:
     std::vector<FieldJob> jobs_;
     std::string current_path_;
     std::string current_field_;
+    size_t objects_ = 0;
 };
 
 }  // namespace engine

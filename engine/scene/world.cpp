@@ -321,10 +321,11 @@ void World::run_starts() {
 }
 
 void World::run_fixed_steps() {
-    if (time.time_scale <= 0.0f || time.fixed_delta <= 0.0f) return;
+    if (time.time_scale <= 0.0f || !(time.fixed_delta > 0.0f)) return;
     fixed_accumulator_ += double(time.delta);
     int steps = 0;
-    const int max_steps = int(time.maximum_delta * time.time_scale / time.fixed_delta) + 1;
+    const double wanted = double(time.maximum_delta) * time.time_scale / time.fixed_delta + 1.0;
+    const int max_steps = int(std::min(wanted, double(max_fixed_steps_per_frame)));
     while (fixed_accumulator_ >= double(time.fixed_delta) - 1e-9 && steps < max_steps) {
         fixed_accumulator_ -= double(time.fixed_delta);
         ++steps;
@@ -443,6 +444,8 @@ void World::delete_subtree(SceneObject* o) {
 
 void World::step_frame(float unscaled_delta) {
     time.unscaled_delta = unscaled_delta;
+    if (!(time.time_scale >= 0.0f)) time.time_scale = 0.0f;  // negative or NaN
+    time.time_scale = std::min(time.time_scale, max_time_scale);
     time.delta = std::min(unscaled_delta, time.maximum_delta) * time.time_scale;
     time.unscaled_time += double(unscaled_delta);
     time.time += double(time.delta);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/data/data_file.h"
 #include "engine/data/scene_reader.h"
 #include "engine/scene/scene_load.h"
 #include "engine/scene/world.h"
@@ -23,6 +24,15 @@ static void require_plain_name(std::string_view what, std::string_view name) {
                         "\" is not a plain identifier (letters, digits, _ and -)");
 }
 
+// Prefabs that include prefabs: at most this many files open at once.
+static constexpr size_t prefab_nesting_limit = 16;
+
+// A scene or prefab file of the assets folder; symbolic links may not lead out of it.
+static Json read_asset(const std::string& path, const std::string& assets_dir) {
+    require_inside(path, assets_dir, path);
+    return SceneReader::parse_file(path, path);
+}
+
 std::string World::scene_path(std::string_view name) const {
     return assets_dir + "/scenes/" + std::string(name) + ".json";
 }
@@ -37,10 +47,13 @@ SceneObject& World::prefab(std::string_view name) {
     std::string key(name);
     if (std::find(prefabs_loading_.begin(), prefabs_loading_.end(), key) != prefabs_loading_.end())
         throw DataError("prefab \"" + key + "\" contains itself");
+    if (prefabs_loading_.size() >= prefab_nesting_limit)
+        throw DataError("prefab \"" + key + "\": prefabs include each other more than " +
+                        std::to_string(prefab_nesting_limit) + " deep");
     std::string path = prefab_path(name);
     prefabs_loading_.push_back(key);
     try {
-        Json doc = SceneReader::parse_file(path, path);
+        Json doc = read_asset(path, assets_dir);
         SceneReader reader(*this, path);
         SceneObject* root = reader.build_prefab(doc);
         root->listed_ = true;
@@ -87,7 +100,7 @@ void World::unload_scene() {
 void World::load_scene_now(std::string_view name) {
     require_plain_name("scene", name);
     std::string path = scene_path(name);
-    Json doc = SceneReader::parse_file(path, path);
+    Json doc = read_asset(path, assets_dir);
     SceneReader reader(*this, path);
     replace_scene(reader.build_scene(doc), std::string(name));
 }
@@ -114,7 +127,7 @@ void World::advance_background_load() {
         try {
             require_plain_name("scene", load.target_);
             std::string path = scene_path(load.target_);
-            load.doc_ = std::make_shared<Json>(SceneReader::parse_file(path, path));
+            load.doc_ = std::make_shared<Json>(read_asset(path, assets_dir));
         } catch (const DataError& e) {
             load.failed_ = true;
             load.error_ = e.what();

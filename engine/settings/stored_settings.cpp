@@ -1,6 +1,7 @@
 #include "engine/settings/stored_settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/data/data_error.h"
+#include "engine/data/json_text.h"
 
 namespace engine {
 namespace {
@@ -26,6 +29,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kFormatVersion = 1;
 constexpr std::string_view kLogPrefix = "stored settings: ";
+// A store of the game's few keys is a few kilobytes.
+constexpr size_t kStoreLimit = size_t(16) << 20;
 
 static_assert(sizeof(int) == sizeof(int32_t), "integer settings are 32-bit");
 
@@ -186,10 +191,18 @@ bool from_text(const std::string& text, Values& out, std::string& why) {
 enum class ReadResult { ok, missing, failed };
 
 ReadResult read_whole_file(const std::string& path, std::string& text, int& err) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe in the store's place does not wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         err = errno;
         return (err == ENOENT || err == ENOTDIR) ? ReadResult::missing : ReadResult::failed;
+    }
+    // Only a regular file of sane size is a store (not a device, a pipe or a folder).
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > kStoreLimit) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EFBIG : EINVAL;
+        ::close(fd);
+        return ReadResult::failed;
     }
     char buf[16384];
     for (;;) {
@@ -201,6 +214,11 @@ ReadResult read_whole_file(const std::string& path, std::string& text, int& err)
             return ReadResult::failed;
         }
         if (n == 0) break;
+        if (text.size() + size_t(n) > kStoreLimit) {
+            err = EFBIG;
+            ::close(fd);
+            return ReadResult::failed;
+        }
         text.append(buf, size_t(n));
     }
     ::close(fd);
@@ -404,6 +422,14 @@ std::string StoredSettings::get_string(std::string_view key, std::string def) co
     return v ? *v : def;
 }
 
+// Keys and strings that are not UTF-8 would be changed by the writer (and two
+// such keys merged into one): they are refused before anything changes.
+static void require_text(std::string_view what, std::string_view text) {
+    if (!valid_utf8(text))
+        throw DataError(std::string(kLogPrefix) + std::string(what) + " \"" + excerpt(text) +
+                        "\" is not UTF-8 text");
+}
+
 // Callers check for an unchanged value first, so that a save after it can be skipped.
 void StoredSettings::set_value(std::string_view key, Value value) {
     auto it = values_.find(key);
@@ -415,6 +441,7 @@ void StoredSettings::set_value(std::string_view key, Value value) {
 }
 
 void StoredSettings::set_int(std::string_view key, int value) {
+    require_text("key", key);
     const int32_t* old = find<int32_t>(key);
     if (old && *old == value) return;
     set_value(key, int32_t(value));
@@ -422,12 +449,15 @@ void StoredSettings::set_int(std::string_view key, int value) {
 
 void StoredSettings::set_float(std::string_view key, float value) {
     // Compared bit for bit, so -0 replaces 0 and a NaN is always written.
+    require_text("key", key);
     const float* old = find<float>(key);
     if (old && std::bit_cast<uint32_t>(*old) == std::bit_cast<uint32_t>(value)) return;
     set_value(key, value);
 }
 
 void StoredSettings::set_string(std::string_view key, std::string_view value) {
+    require_text("key", key);
+    require_text("value of key", value);
     const std::string* old = find<std::string>(key);
     if (old && *old == value) return;
     set_value(key, std::string(value));

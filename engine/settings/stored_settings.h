@@ -37,7 +37,9 @@ public:
     float get_float(std::string_view key, float def = 0.0f) const;
     std::string get_string(std::string_view key, std::string def = "") const;
 
-    // Setting a key replaces whatever it held, whatever its type.
+    // Setting a key replaces whatever it held, whatever its type. Keys and string
+    // values are UTF-8 text (the file is JSON): others raise a DataError and
+    // change nothing.
     void set_int(std::string_view key, int value);
     void set_float(std::string_view key, float value);
     void set_string(std::string_view key, std::string_view value);

@@ -71,7 +71,7 @@ void LevelHandler::on_frame() {
 }
 
 void LevelHandler::add_coins(int amount) {
-    write_int(keys::coins, read_int(keys::coins, 0) + amount);
+    game::add_coins(amount);
     save_progress();
 }
 

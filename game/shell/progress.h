@@ -34,6 +34,9 @@ inline int map_of_level(int level) {
 int read_int(std::string_view key, int def);
 void write_int(std::string_view key, int value);
 void save_progress();
+// Adds coins to the stored count (without saving). The count stops at the
+// largest integer instead of wrapping, so an award never lowers it.
+void add_coins(int amount);
 
 // Loads a scene through the loading screen "LoadScreen" with automatic activation.
 void load_through_loading_screen(std::string_view scene);

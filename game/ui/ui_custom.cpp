@@ -221,7 +221,7 @@ void UI_Custom::CompleteMethod(bool completed) { award_video_coins(completed); }
 void UI_Custom::award_video_coins(bool completed) {
     if (!completed) return;
     engine::Log::info("coins added");
-    write_int(keys::coins, read_int(keys::coins, 0) + 50);
+    add_coins(50);
 }
 
 }  // namespace game

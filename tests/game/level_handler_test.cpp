@@ -1,5 +1,7 @@
 #include "game/missions/level_handler.h"
 
+#include <limits>
+
 #include "engine/ui/label.h"
 #include "game_fixture.h"
 #include "mission_scene.h"
@@ -89,6 +91,23 @@ TEST_F(LevelHandlerTest, DeathsAwardAndSaveCoins) {
     EXPECT_EQ(stored("coins"), 155);
     EXPECT_EQ(handler->totalFriends, 3);
     EXPECT_FALSE(engine::stored_settings().dirty());  // every award was saved at once
+}
+
+TEST_F(LevelHandlerTest, CoinsStopAtTheLargestIntegerInsteadOfWrapping) {
+    struct Case {
+        int stored;
+        int after_kill;
+    };
+    const int top = std::numeric_limits<int>::max();
+    const Case cases[] = {{top - 49, top}, {top - 51, top - 1}, {top - 10, top}, {top, top}, {-20, 30}};
+    for (const Case& c : cases) {
+        start(4, 8, 1);
+        store("coins", c.stored);
+        kill(1);
+        EXPECT_EQ(stored("coins"), c.after_kill) << c.stored;
+        handler->friend_killed();
+        EXPECT_GE(stored("coins"), c.after_kill) << c.stored;  // never down
+    }
 }
 
 TEST_F(LevelHandlerTest, TheStartingSquadLeavesAfter25Seconds) {

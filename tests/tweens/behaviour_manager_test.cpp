@@ -16,7 +16,7 @@ using Flen::BehaviourManager;
 using Mode = Flen::BehaviourManager::Mode;
 using Callback = Flen::BehaviourManager::Callback;
 
-constexpr float frame_time = 1.0f / 60.0f;  // the fixture's frame
+[[maybe_unused]] constexpr float frame_time = 1.0f / 60.0f;  // the fixture's frame
 
 // Records the times its callbacks receive, and what else it is told to do
 // when called.

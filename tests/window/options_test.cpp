@@ -31,3 +31,20 @@ TEST(WindowOptions, ScreenshotRefusesHeadlessAndAMissingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, NumbersOutOfRangeAreRefused) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--frames", "3000000000"}, {"--frames", "1e300"},          {"--seconds", "1e300"},
+        {"--seconds", "2e6", "--frame-time", "0.01"},               {"--seed", "1e30"},
+        {"--seed", "18446744073709551616"},                         {"--seed", "-1"},
+        {"--frame-time", "1e-300"},                                 {"--frames", "1e400"},
+    };
+    for (const auto& args : refused) EXPECT_THROW(parse(args), std::invalid_argument) << args[1];
+    EXPECT_EQ(parse({"--seed", "18446744073709551615"}).seed, 18446744073709551615ull);
+    EXPECT_EQ(parse({"--seed", "1e6"}).seed, 1000000ull);
+    EXPECT_EQ(*parse({"--frames", "100000000"}).frames, 100000000);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # bus library keep a few allocations to the end of the process; LeakSanitizer would
 # report them as ours. Leak checks of our own code run in the tests without a window.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# No sound device unless asked for (an empty SDL_AUDIODRIVER: the real devices).
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER-dummy}"
 # Parallel tests start looking for a free display at different numbers.
 exec xvfb-run -a -n $(( 100 + $$ % 800 )) -s "-screen 0 1280x720x24" "$@"

@@ -1,0 +1,34 @@
+#pragma once
+// What the fuzz targets share: a quiet log, the repository's folders, fresh
+// process-wide state for every input, and console scripts held to a small
+// budget of frames so that one input runs in milliseconds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// Logs to nowhere but captures; called once from LLVMFuzzerInitialize.
+void init();
+// A folder of the source tree ("assets", "tests/scenarios/assets").
+std::string source_path(std::string_view relative);
+// A temporary folder of this process, removed at exit.
+const std::string& scratch_dir();
+// The stored settings emptied and the random source reseeded.
+void reset_globals();
+
+// The script with every line that would step more than `max_frames` frames in
+// all, or set the time scale above `max_scale`, blanked out (line numbers
+// stay); values beyond what the console accepts are kept, for it to refuse.
+std::string bounded_script(std::string_view script, double max_frames, double max_scale,
+                           float frame_time);
+
+// Runs a console script against the scene `scene` of `assets` (none: an empty world).
+void run_script(std::string_view script, const std::string& assets, const std::string& scene);
+
+inline std::string_view as_text(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace fuzz
