@@ -35,9 +35,10 @@ void TimerWheel::remove(uint32_t slot) {
 void TimerWheel::place(uint32_t slot) {
     const int64_t t = std::max(nodes_[slot].tick, base_);
     for (int level = 0; level < levels; ++level) {
-        const int above = bits * (level + 1);
+        const int above = shift_of(level) + bits_of(level);
         if ((t >> above) == (base_ >> above)) {
-            link(slot, level * width + int((t >> (bits * level)) & (width - 1)));
+            const int64_t mask = (int64_t(1) << bits_of(level)) - 1;
+            link(slot, offset_of(level) + int((t >> shift_of(level)) & mask));
             return;
         }
     }
@@ -99,20 +100,31 @@ void TimerWheel::collect_due(double now, std::vector<Due>& due) {
         for (int b = 0; b <= overflow; ++b) replace_bucket(b);
     }
     for (;;) {
-        take_due(int(base_ & (width - 1)), now, due);
+        take_due(int(base_ & ((int64_t(1) << first_bits) - 1)), now, due);
         if (base_ >= target) break;
         ++base_;
         // Entering a new block of a level above: its bucket comes down.
         for (int level = 1; level < levels; ++level) {
-            if ((base_ & ((int64_t(1) << (bits * level)) - 1)) != 0) break;
-            replace_bucket(level * width + int((base_ >> (bits * level)) & (width - 1)));
+            if ((base_ & ((int64_t(1) << shift_of(level)) - 1)) != 0) break;
+            const int64_t mask = (int64_t(1) << upper_bits) - 1;
+            replace_bucket(offset_of(level) + int((base_ >> shift_of(level)) & mask));
         }
-        if ((base_ & ((int64_t(1) << (bits * levels)) - 1)) == 0) replace_bucket(overflow);
+        if ((base_ & ((int64_t(1) << total_bits) - 1)) == 0) replace_bucket(overflow);
     }
-    if (due.size() > 1)
-        std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
-            return a.wake != b.wake ? a.wake < b.wake : a.order < b.order;
-        });
+    const auto earlier = [](const Due& a, const Due& b) {
+        return a.wake != b.wake ? a.wake < b.wake : a.order < b.order;
+    };
+    if (due.size() > 32) {
+        std::sort(due.begin(), due.end(), earlier);
+        return;
+    }
+    // A frame's due waits are usually few: an insertion sort.
+    for (size_t i = 1; i < due.size(); ++i) {
+        const Due d = due[i];
+        size_t j = i;
+        for (; j > 0 && earlier(d, due[j - 1]); --j) due[j] = due[j - 1];
+        due[j] = d;
+    }
 }
 
 void TimerWheel::clear() {

@@ -1,8 +1,9 @@
 #pragma once
 // The scheduler's timed waits: a hierarchical timing wheel over ticks of 1/128
-// scaled second. Four levels of 64 buckets cover 2^24 ticks (about 36 hours of
-// game time); waits beyond that sit in an overflow list that is placed again
-// whenever the top level wraps. Each wait is a node of an intrusive list, one
+// scaled second. The first level has 4096 buckets (32 s, so most waits go
+// straight to the bucket they wake from), three more levels of 64 buckets
+// reach 2^30 ticks (about 97 days of game time); waits beyond that sit in an
+// overflow list that is placed again whenever the top level wraps. Each wait is a node of an intrusive list, one
 // node per scheduler slot (a sequence waits for one thing at a time), so
 // sleeping, waking and stopping are O(1) and allocate nothing once the nodes
 // exist. A frame visits the buckets of the ticks it passes and, every 64 ticks,
@@ -42,10 +43,17 @@ private:
         int32_t bucket = -1;          // -1: not waiting
     };
     static constexpr uint32_t none = UINT32_MAX;
-    static constexpr int bits = 6;
-    static constexpr int width = 1 << bits;
     static constexpr int levels = 4;
-    static constexpr int overflow = levels * width;  // the bucket beyond the wheel
+    static constexpr int first_bits = 12, upper_bits = 6;
+    static int bits_of(int level) { return level == 0 ? first_bits : upper_bits; }
+    // The lowest tick bit a level's bucket number uses.
+    static int shift_of(int level) { return level == 0 ? 0 : first_bits + upper_bits * (level - 1); }
+    // The first bucket of a level.
+    static int offset_of(int level) {
+        return level == 0 ? 0 : (1 << first_bits) + (1 << upper_bits) * (level - 1);
+    }
+    static constexpr int total_bits = first_bits + upper_bits * (levels - 1);
+    static constexpr int overflow = (1 << first_bits) + (1 << upper_bits) * (levels - 1);
     static constexpr double ticks_per_second = 128.0;
     // A frame that passes more ticks than this places every wait again instead.
     static constexpr int64_t max_walk = 4096;
