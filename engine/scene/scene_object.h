@@ -118,6 +118,16 @@ private:
 
 namespace engine {
 
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+inline World& Component::world() const {
+    return object_->world();
+}
+inline const std::string& Component::name() const {
+    return object_->name();
+}
+
 template <typename T>
 std::string_view SceneObject::TypeInfo_name() {
     return TypeInfo::of<T>().name();
