@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "alloc_counter.h"
@@ -252,6 +253,20 @@ void BM_FindByName(benchmark::State& state) {
         if (++k == order.size()) k = 0;
     }
     state.counters["allocs_per_find"] = double(allocations.count()) / double(state.iterations());
+    // A plain hash map of the same names, looked up the same number of times.
+    std::unordered_map<std::string, engine::SceneObject*> map;
+    for (size_t i = 0; i < objects.size(); ++i) map.emplace(numbered("Crate", int(i)), objects[i]);
+    k = 0;
+    auto start = Clock::now();
+    for (int64_t i = 0; i < state.iterations(); ++i) {
+        auto it = map.find(names[order[k]]);
+        engine::SceneObject* found = it == map.end() ? nullptr : it->second;
+        benchmark::DoNotOptimize(found);
+        if (++k == order.size()) k = 0;
+    }
+    state.counters["map_ns"] = seconds_since(start) / double(state.iterations()) * 1e9;
+    state.counters["find_ns"] = benchmark::Counter(
+        1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FindByName)->Name("find/among_10000")->Arg(1)->Arg(0)->ArgName("present");
 

@@ -138,6 +138,7 @@ engine::SceneEvent& ITween::GetEvent(When when) {
 
 void ITween::resolve() {
     resolved_ = true;
+    writer_ = nullptr;
     Applier applier = Evaluate();
     if (applier) onEvaluate = std::move(applier);
 }

@@ -94,13 +94,13 @@ public:
     BehaviourManager::Mode update = BehaviourManager::Mode::FixedStep;  // which list drives it
     float duration = 1;                       // seconds for one pass from 0 to 1
     std::vector<Event> events;                // event entries, in the designer's order
+    Applier onEvaluate;  // run time: the kind's applier, fetched once when created
     TweenCurve _animation = default_curve();  // maps the position to the kind's factor
     float time = 0;                           // run time: delay accumulator, 0 when enabled
     float perDelta = 1;                       // run time: position change per second
     TweenFactor factor{0, true};              // run time: the play state
     float delay = 0;          // seconds on the mode's clock before the first movement
     Flag flags = Flag::None;  // repeat mode
-    Applier onEvaluate;       // run time: the kind's applier, fetched once when created
 
     // The curve a new tween gets: the straight line value = time from 0 to 1.
     static engine::AnimationCurve default_curve();
@@ -142,12 +142,19 @@ protected:
     // The kind's applier: writes the value for an eased factor into the target
     // resolved now. Called once, when the behaviour is created.
     virtual Applier Evaluate() = 0;
+    // A kind may also give a direct writer (no function object, no reference
+    // lookup per step); the step then calls it instead of onEvaluate. Set it
+    // from Evaluate(), or back to none there when the target changes kind.
+    using Writer = void (*)(ITween& self, float eased);
+    void set_writer(Writer w) { writer_ = w; }
 
 private:
     void UpdateFactor(float position);
     void apply(float position) {
         if (!resolved_) resolve();
-        onEvaluate(_animation.evaluate(position));
+        const float eased = _animation.evaluate(position);
+        if (writer_) writer_(*this, eased);
+        else onEvaluate(eased);
     }
     // Fetches the applier from the kind (once; at creation, or earlier when the
     // tween is driven before its created call, e.g. by a group on the same object).
@@ -160,9 +167,10 @@ private:
 
     // The list this tween is registered in while enabled (even when `update` is
     // changed meanwhile, the registration is taken out of the right list).
-    BehaviourManager::Mode registered_mode_ = BehaviourManager::Mode::Manual;
-    bool registered_ = false;
     bool resolved_ = false;
+    bool registered_ = false;
+    BehaviourManager::Mode registered_mode_ = BehaviourManager::Mode::Manual;
+    Writer writer_ = nullptr;
 };
 
 }  // namespace Flen

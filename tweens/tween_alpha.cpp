@@ -5,11 +5,26 @@
 
 namespace Flen {
 
+// The canvas group's opacity, through a pointer checked again only when some
+// object has been destroyed since the last check.
+void TweenAlpha::write_group(ITween& self, float eased) {
+    auto& t = static_cast<TweenAlpha&>(self);
+    const uint64_t destroyed = engine::Object::destroyed_count();
+    if (t.group_checked_ != destroyed) {
+        t.group_cache_ = t.group_.get();
+        t.group_checked_ = destroyed;
+    }
+    if (t.group_cache_) t.group_cache_->alpha = t.from + (t.to - t.from) * eased;
+}
+
 ITween::Applier TweenAlpha::Evaluate() {
     if (!SetAlpha) {
         engine::SceneObject& o = object();
         if (auto* group = o.get_component<engine::CanvasGroup>()) {
             engine::Ref<engine::CanvasGroup> target(group);
+            group_ = target;
+            group_cache_ = group;
+            group_checked_ = engine::Object::destroyed_count();
             SetAlpha = [target](float a) {
                 if (engine::CanvasGroup* g = target.get()) g->alpha = a;
             };
@@ -25,6 +40,7 @@ ITween::Applier TweenAlpha::Evaluate() {
             SetAlpha = [](float) {};
         }
     }
+    if (group_.assigned()) set_writer(&write_group);
     return [this](float f) { SetAlpha(from + (to - from) * f); };
 }
 

@@ -28,7 +28,12 @@
 #include "engine/core/math/color.h"
 #include "engine/core/math/vec.h"
 #include "engine/data/scene_event.h"
+#include "engine/scene/ref.h"
 #include "tweens/tween.h"
+
+namespace engine {
+class CanvasGroup;
+}
 
 namespace Flen {
 
@@ -36,6 +41,14 @@ class TweenAlpha : public ITween {
 public:
     float from = 0;
     float to = 0;
+
+private:
+    // A canvas group target (group_), checked again whenever an object has gone
+    // since the last check; next to from and to, read by every step.
+    engine::CanvasGroup* group_cache_ = nullptr;
+    uint64_t group_checked_ = 0;
+
+public:
     // The cached opacity writer of the resolved target (a no-op without one).
     std::function<void(float)> SetAlpha;
 
@@ -43,6 +56,10 @@ public:
 
 protected:
     Applier Evaluate() override;
+
+private:
+    static void write_group(ITween& self, float eased);
+    engine::Ref<engine::CanvasGroup> group_;
 };
 
 class TweenColor : public ITween {
@@ -131,6 +148,11 @@ public:
     float to = 1;
     // Fired on every application with the value.
     engine::SceneEventFloat onUpdated;
+
+private:
+    static void write_value(ITween& self, float eased);
+
+public:
 
     float From() const { return from; }
     void From(float value) { from = value; }

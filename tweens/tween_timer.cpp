@@ -5,7 +5,13 @@ namespace Flen {
 
 // No target: the value itself is reported. With the defaults (0 to 1) listeners
 // receive the eased factor.
+void TweenTimer::write_value(ITween& self, float eased) {
+    auto& t = static_cast<TweenTimer&>(self);
+    t.onUpdated.fire(t.from + (t.to - t.from) * eased);
+}
+
 ITween::Applier TweenTimer::Evaluate() {
+    set_writer(&write_value);
     return [this](float f) { onUpdated.fire(from + (to - from) * f); };
 }
 

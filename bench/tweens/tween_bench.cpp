@@ -1,6 +1,6 @@
-// Tween stepping cost: 64,000 running tweens in Frame mode, per tween per frame,
-// with the heap allocations of a steady frame; and the same number of float
-// tweens stepped with the tweeny library as a reference.
+// Tween stepping cost: running tweens in Frame mode (1,000, 64,000 and 256,000),
+// per tween per frame, with the heap allocations of a steady frame; and the same
+// number of float tweens stepped with the tweeny library as a reference.
 //
 //   TweenTimerFrame / TweenAlphaFrame   whole frames of a world holding only the
 //                                       tweens (the dispatcher's Frame list and
@@ -24,13 +24,12 @@
 
 namespace {
 
-constexpr int tween_count = 64000;
 constexpr float frame_delta = 1.0f / 60.0f;
 
 // A world of `tween_count` looping tweens of kind T, each on its own object,
 // driven by the Frame list and spread over their pass so they do not wrap together.
 template <typename T>
-std::unique_ptr<engine::World> make_world() {
+std::unique_ptr<engine::World> make_world(int tween_count) {
     auto world = std::make_unique<engine::World>();
     // Built under an inactive root, then started together.
     engine::SceneObject& root = world->create_object("Tweens");
@@ -62,6 +61,7 @@ struct Allocations {
 };
 
 void set_counters(benchmark::State& state, const Allocations& allocs) {
+    const int tween_count = int(state.range(0));
     state.counters["per_tween"] =
         benchmark::Counter(double(tween_count), benchmark::Counter::kIsIterationInvariantRate |
                                                     benchmark::Counter::kInvert);
@@ -72,7 +72,8 @@ void set_counters(benchmark::State& state, const Allocations& allocs) {
 
 template <typename T>
 void whole_frames(benchmark::State& state) {
-    auto world = make_world<T>();
+    const int tween_count = int(state.range(0));
+    auto world = make_world<T>(tween_count);
     if (Flen::BehaviourManager::list(Flen::BehaviourManager::Mode::Frame).size() !=
         size_t(tween_count))
         state.SkipWithError("the tweens are not registered");
@@ -83,7 +84,7 @@ void whole_frames(benchmark::State& state) {
 
 template <typename T>
 void dispatch_only(benchmark::State& state) {
-    auto world = make_world<T>();
+    auto world = make_world<T>(int(state.range(0)));
     auto& list = Flen::BehaviourManager::list(Flen::BehaviourManager::Mode::Frame);
     Allocations allocs;
     for (auto _ : state) allocs.measure([&] { list.invoke(frame_delta); });
@@ -107,6 +108,7 @@ void TweenAlphaDispatch(benchmark::State& state) {
 // stepped by the frame's share of its pass, restarted when it ends, its value
 // written to a target like an opacity.
 void TweenyFloat(benchmark::State& state) {
+    const int tween_count = int(state.range(0));
     std::vector<tweeny::tween<float>> tweens;
     tweens.reserve(tween_count);
     for (int i = 0; i < tween_count; ++i) {
@@ -132,8 +134,8 @@ void TweenyFloat(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(TweenTimerFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(TweenAlphaFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(TweenTimerDispatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(TweenAlphaDispatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(TweenyFloat)->Unit(benchmark::kMillisecond);
+BENCHMARK(TweenTimerFrame)->Unit(benchmark::kMillisecond)->Arg(64000);
+BENCHMARK(TweenAlphaFrame)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(64000)->Arg(256000);
+BENCHMARK(TweenTimerDispatch)->Unit(benchmark::kMillisecond)->Arg(64000);
+BENCHMARK(TweenAlphaDispatch)->Unit(benchmark::kMillisecond)->Arg(64000);
+BENCHMARK(TweenyFloat)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(64000)->Arg(256000);

@@ -27,6 +27,8 @@ TypeInfo& Registry::insert(const char* name) {
     assert(!t.count(name) && "component type registered twice");
     auto info = std::make_unique<TypeInfo>();
     info->name_ = name;
+    static uint32_t next_index = 0;
+    info->index_ = next_index++;
     TypeInfo& ref = *info;
     t.emplace(name, std::move(info));
     return ref;
@@ -47,6 +49,17 @@ bool TypeInfo::is_a(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base())
         if (t == &other) return true;
     return false;
+}
+
+bool TypeInfo::learn_cast(const TypeInfo& from, bool (*is_this)(Component*), Component* c) const {
+    const bool yes = is_this(c);
+    const uint32_t i = from.index_;
+    if (i < cast_cache_size) {
+        const uint64_t bit = uint64_t(1) << (i % 64);
+        cast_known_[i / 64] |= bit;
+        if (yes) cast_yes_[i / 64] |= bit;
+    }
+    return yes;
 }
 
 std::unique_ptr<Component> TypeInfo::create() const {

@@ -3,6 +3,7 @@
 // fields, the operations scene events and buttons may call, and the sequences
 // that can be started by name. One registration per class, next to the class
 // (see registry.h).
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,21 @@ public:
     const std::vector<OperationInfo>& own_operations() const { return operations_; }
     const std::vector<SequenceInfo>& own_sequences() const { return sequences_; }
 
+    // Registration order: the index of the component lookup's cast cache.
+    uint32_t index() const { return index_; }
+    // Whether a component of type `from` is one of this type (the same type or
+    // one derived from it, as C++ sees it). The answer for each pair is learned
+    // once from `is_this` (a cast of a component of type `from`) and kept.
+    bool accepts(const TypeInfo& from, bool (*is_this)(Component*), Component* c) const {
+        if (&from == this) return true;
+        const uint32_t i = from.index_;
+        if (i < cast_cache_size) {
+            const uint64_t bit = uint64_t(1) << (i % 64);
+            if (cast_known_[i / 64] & bit) return (cast_yes_[i / 64] & bit) != 0;
+        }
+        return learn_cast(from, is_this, c);
+    }
+
     template <typename T>
     static const TypeInfo& of() {
         assert(slot<T>() && "component type is not registered");
@@ -93,7 +109,12 @@ private:
     template <typename T>
     friend class TypeBuilder;
     friend class Registry;
+    bool learn_cast(const TypeInfo& from, bool (*is_this)(Component*), Component* c) const;
+
+    static constexpr uint32_t cast_cache_size = 1024;
     std::string name_;
+    uint32_t index_ = 0;
+    mutable std::array<uint64_t, cast_cache_size / 64> cast_known_{}, cast_yes_{};
     const TypeInfo& (*base_)() = nullptr;
     std::unique_ptr<Component> (*factory_)() = nullptr;
     bool is_behaviour_ = false;

@@ -7,9 +7,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
-const std::string& Component::name() const { return object_->name(); }
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;

@@ -20,6 +20,7 @@ public:
     ~Component() override = default;
 
     SceneObject& object() const { return *object_; }
+    // Inline (scene_object.h): frame code calls these on every step.
     Transform& transform() const;
     World& world() const;
     const TypeInfo& type() const { return *type_; }

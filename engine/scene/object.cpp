@@ -43,6 +43,7 @@ Object::~Object() {
     s.object = nullptr;
     ++s.generation;
     t.free.push_back(id_.slot);
+    ++destroyed_;
 }
 
 Object* Object::find(ObjectId id) {

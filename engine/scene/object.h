@@ -23,9 +23,13 @@ public:
     ObjectId id() const { return id_; }
     // The live object of an id, or nullptr.
     static Object* find(ObjectId id);
+    // How many objects have gone so far. A raw pointer resolved from a Ref
+    // stays good while this has not changed (hot paths cache one per frame).
+    static uint64_t destroyed_count() { return destroyed_; }
 
 private:
     ObjectId id_;
+    static inline uint64_t destroyed_ = 0;
 };
 
 }  // namespace engine

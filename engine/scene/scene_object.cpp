@@ -12,6 +12,7 @@ SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_
 SceneObject::~SceneObject() {
     // Components go before the transform they point at.
     components_.clear();
+    component_types_.clear();
 }
 
 void SceneObject::set_name(std::string name) {
@@ -73,6 +74,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& typ
     c->type_ = &type;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    component_types_.push_back(&type);
     if (spawned_ && active_in_hierarchy_) {
         ref.created_ = true;
         world_->guarded(ref, "created", [&] { ref.on_created(); });

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, activity, a transform and components.
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,24 +58,18 @@ public:
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first component that is a T (its type or one derived from it) and is
+    // not being destroyed. Compares registered type identities; a type T that is
+    // not registered (an interface) is looked up by dynamic_cast.
     template <typename T>
-    T* get_component() const {
-        // The transform is not in the component list, but it is a component.
-        if constexpr (std::is_same_v<T, Transform>) return const_cast<Transform*>(&transform_);
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) return t;
-        return nullptr;
-    }
+    T* get_component() const;
     template <typename T>
     T& require_component() const {
         if (T* t = get_component<T>()) return *t;
         fault_missing_component(TypeInfo_name<T>());
     }
     template <typename T>
-    void get_components(std::vector<T*>& out) const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.push_back(t);
-    }
+    void get_components(std::vector<T*>& out) const;
     template <typename T>
     T* get_component_in_children(bool include_inactive = false) const;
     template <typename T>
@@ -90,6 +85,13 @@ private:
     SceneObject(World& world, std::string name);
     template <typename T>
     static std::string_view TypeInfo_name();
+    // Whether the i-th component is a T.
+    template <typename T>
+    bool component_is(size_t i, const TypeInfo* want) const;
+    template <typename T>
+    static bool casts_to(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
     [[noreturn]] void fault_missing_component(std::string_view type) const;
     Component& attach(std::unique_ptr<Component> c, const TypeInfo& type);
 
@@ -107,6 +109,7 @@ private:
     uint32_t tag_place_ = UINT32_MAX;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<const TypeInfo*> component_types_;  // beside components_, for lookups
 };
 
 }  // namespace engine
@@ -115,9 +118,66 @@ private:
 
 namespace engine {
 
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+inline World& Component::world() const {
+    return object_->world();
+}
+inline const std::string& Component::name() const {
+    return object_->name();
+}
+
 template <typename T>
 std::string_view SceneObject::TypeInfo_name() {
     return TypeInfo::of<T>().name();
+}
+
+template <typename T>
+bool SceneObject::component_is(size_t i, const TypeInfo* want) const {
+    const TypeInfo* type = component_types_[i];
+    if constexpr (std::is_final_v<T>) return type == want;
+    else return type == want || want->accepts(*type, &casts_to<T>, components_[i].get());
+}
+
+template <typename T>
+T* SceneObject::get_component() const {
+    // The transform is not in the component list, but it is a component.
+    if constexpr (std::is_same_v<T, Transform>) {
+        return const_cast<Transform*>(&transform_);
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) return t;
+        return nullptr;
+    } else {
+        const TypeInfo* want = TypeInfo::slot<T>();
+        const size_t n = component_types_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i].get();
+            if (want ? component_is<T>(i, want) : dynamic_cast<T*>(c) != nullptr) {
+                if (c->destroy_pending()) continue;
+                assert(dynamic_cast<T*>(c) == static_cast<T*>(c));
+                return static_cast<T*>(c);
+            }
+        }
+        return nullptr;
+    }
+}
+
+template <typename T>
+void SceneObject::get_components(std::vector<T*>& out) const {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.push_back(t);
+    } else {
+        const TypeInfo* want = TypeInfo::slot<T>();
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->destroy_pending()) continue;
+            if (want ? component_is<T>(i, want) : dynamic_cast<T*>(c) != nullptr)
+                out.push_back(static_cast<T*>(c));
+        }
+    }
 }
 
 template <typename T>

@@ -10,9 +10,14 @@
 #include "engine/scene/scene_load.h"
 
 namespace engine {
+
 namespace {
-World* g_world = nullptr;
+// The behaviour a component is, by its registered type (no cast search).
+Behaviour* as_behaviour(Component& c) {
+    return c.type().is_behaviour() ? static_cast<Behaviour*>(&c) : nullptr;
 }
+World* g_world = nullptr;
+}  // namespace
 
 static std::vector<void (*)(World&)>& initialisers();
 
@@ -217,7 +222,7 @@ void World::set_activity(SceneObject& o, bool parent_active) {
             guarded(c, "created", [&] { c.on_created(); });
         }
         if (!now)
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.stop_all(*b);
+            if (auto* b = as_behaviour(c)) scheduler_.stop_all(*b);
         refresh_live(c);
         if (o.active_in_hierarchy_ != now) return;  // a hook switched it back; that call went on
     }
@@ -371,7 +376,7 @@ void World::process_destroys() {
 void World::destroy_component_now(Component& c) {
     c.destroy_pending_ = true;
     refresh_live(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = as_behaviour(c)) {
         scheduler_.stop_all(*b);
         phase_remove(*b);
     }
@@ -381,7 +386,11 @@ void World::destroy_component_now(Component& c) {
     }
     auto& v = c.object_->components_;
     auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != v.end()) v.erase(it);
+    if (it != v.end()) {
+        auto& types = c.object_->component_types_;
+        types.erase(types.begin() + (it - v.begin()));
+        v.erase(it);
+    }
 }
 
 void World::disable_subtree(SceneObject& o) {
@@ -395,7 +404,7 @@ void World::disable_subtree(SceneObject& o) {
     // By index: a hook may add components or children to the dying object.
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.stop_all(*b);
+        if (auto* b = as_behaviour(c)) scheduler_.stop_all(*b);
         refresh_live(c);
     }
     for (size_t i = 0; i < o.transform_.children_.size(); ++i)
@@ -405,7 +414,7 @@ void World::disable_subtree(SceneObject& o) {
 void World::destroyed_subtree(SceneObject& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (auto* b = as_behaviour(c)) {
             scheduler_.stop_all(*b);
             phase_remove(*b);
         }
@@ -432,7 +441,7 @@ void World::delete_subtree(SceneObject* o) {
     }
     o->transform_.children_.clear();
     for (auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (auto* b = as_behaviour(*c)) {
             scheduler_.stop_all(*b);
             phase_remove(*b);
         }

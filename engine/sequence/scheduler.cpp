@@ -33,6 +33,9 @@ uint32_t Scheduler::allocate(Behaviour& owner, std::string_view name) {
     } else {
         s = uint32_t(slots_.size());
         slots_.emplace_back();
+        // At most every sequence falls due in one frame: room for that now, so
+        // no frame has to grow the list.
+        if (due_.capacity() < slots_.capacity()) due_.reserve(slots_.capacity());
     }
     Slot& slot = slots_[s];
     slot.in_use = true;
@@ -74,6 +77,7 @@ void Scheduler::release(uint32_t s) {
     slot.current = {};
     slot.in_use = false;
     slot.token = 0;
+    timed_.remove(s);
     ++slot.generation;
     free_.push_back(s);
     --live_count_;
@@ -112,9 +116,7 @@ uint64_t Scheduler::suspend(uint32_t s, std::coroutine_handle<> h) {
 }
 
 void Scheduler::wait_until(uint32_t s, std::coroutine_handle<> h, double wake) {
-    uint64_t token = suspend(s, h);
-    timed_.push_back({wake, token, s});
-    std::push_heap(timed_.begin(), timed_.end(), std::greater<Timed>());
+    timed_.insert(s, wake, suspend(s, h));
 }
 
 void Scheduler::wait_next_frame(uint32_t s, std::coroutine_handle<> h) {
@@ -147,6 +149,7 @@ void Scheduler::stop(SequenceHandle h) {
         // the behaviour itself may be deleted before then.
         slot.stop_requested = true;
         slot.token = 0;
+        timed_.remove(h.slot);
         unlink(h.slot);
     } else {
         release(h.slot);
@@ -206,11 +209,11 @@ void Scheduler::resume_frame(double now) {
         if (slots_[e.slot].token == e.token) resume(e.slot);
     }
     next_frame_due_.clear();
-    while (!timed_.empty() && timed_.front().wake <= now) {
-        std::pop_heap(timed_.begin(), timed_.end(), std::greater<Timed>());
-        Timed t = timed_.back();
-        timed_.pop_back();
-        if (slots_[t.slot].token == t.token) resume(t.slot);
+    // Those waking by now, earliest first; one stopped by an earlier one stays asleep.
+    timed_.collect_due(now, due_);
+    for (size_t i = 0; i < due_.size(); ++i) {
+        const TimerWheel::Due d = due_[i];
+        if (slots_[d.slot].token == d.order) resume(d.slot);
     }
 }
 

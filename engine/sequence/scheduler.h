@@ -1,9 +1,10 @@
 #pragma once
 // The scheduler keeps every running timed sequence of a world. Sleeping
-// sequences wait in one of four queues: a heap ordered by scaled wake time, the
-// next-frame list, the end-of-frame list and the fixed-step list. A frame only
-// touches what is due; stale queue entries (of stopped sequences) are dropped
-// when they surface.
+// sequences wait in one of four queues: a timing wheel of scaled wake times
+// (timer_wheel.h), the next-frame list, the end-of-frame list and the
+// fixed-step list. A frame only touches what is due; stale list entries (of
+// stopped sequences) are dropped when they surface, and a stopped sequence
+// leaves the wheel at once.
 #include <coroutine>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/sequence/sequence.h"
+#include "engine/sequence/timer_wheel.h"
 
 namespace engine {
 
@@ -74,14 +76,6 @@ private:
         uint32_t slot;
         uint64_t token;
     };
-    struct Timed {
-        double wake;
-        uint64_t token;
-        uint32_t slot;
-        bool operator>(const Timed& o) const {
-            return wake != o.wake ? wake > o.wake : token > o.token;
-        }
-    };
 
     uint32_t allocate(Behaviour& owner, std::string_view name);
     void release(uint32_t slot);
@@ -92,7 +86,8 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
-    std::vector<Timed> timed_;
+    TimerWheel timed_;
+    std::vector<TimerWheel::Due> due_;
     std::vector<Entry> next_frame_, next_frame_due_;
     std::vector<Entry> end_of_frame_, end_of_frame_spare_;
     std::vector<Entry> fixed_, fixed_spare_;

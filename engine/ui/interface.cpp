@@ -66,7 +66,7 @@ void Interface::sync_layout() {
         auto* rt = o.get_component<RectTransform>();
         if (!rt) continue;
         rt->sync_with(RectTransform::screen_rect(), true);
-        Rect r = rt->rect();
+        Rect r = rt->synced_rect();
         for (Transform* child : o.transform().children()) sync_node(child->object(), r, true);
     }
 }
@@ -76,7 +76,7 @@ void Interface::sync_node(SceneObject& o, const Rect& parent, bool parent_has_re
     bool has_rect = false;
     if (auto* rt = o.get_component<RectTransform>()) {
         rt->sync_with(parent_has_rect ? parent : Rect{}, false);
-        own = rt->rect();
+        own = rt->synced_rect();
         has_rect = true;
     }
     for (Transform* child : o.transform().children()) sync_node(child->object(), own, has_rect);

@@ -100,7 +100,7 @@ void RectTransform::sync_with(const Rect& parent, bool screen_root) {
 
 Rect RectTransform::rect() {
     sync();
-    return {-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y};
+    return synced_rect();
 }
 
 void RectTransform::world_corners(Vec3 out[4]) {

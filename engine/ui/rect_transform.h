@@ -88,6 +88,8 @@ public:
     // Internal (the interface's top-down pass): syncs against a parent rectangle
     // already synced; `screen_root` drives the rect to cover the screen (a root canvas).
     void sync_with(const Rect& parent, bool screen_root);
+    // The rectangle as the last sync left it (rect() without syncing).
+    Rect synced_rect() const { return {-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y}; }
 
 private:
     Rect parent_rect();
