@@ -42,6 +42,9 @@ protected:
 TEST_F(NavMapsTest, HundredRandomGoalsOnEachMapAreReached) {
     load_scene("GamePlay");
     step();
+    // Only the maps: no level's soldiers or squad walk meanwhile.
+    object("Levels").set_active(false);
+    object("Modes").set_active(false);
     for (const char* map : maps) {
         SCOPED_TRACE(map);
         activate_only(map);
