@@ -142,7 +142,7 @@ void SdlInput::apply_cursor(const Input& input) {
         }
         relative_ = relative;
         if (relative)
-            Input::instance().mouse_moved(
+            Input::instance().mouse_warped(
                 {float(window_.width()) * 0.5f, float(window_.height()) * 0.5f});
     }
     bool shown = input.cursor_visible && !relative_;

@@ -188,6 +188,12 @@ void Input::mouse_moved(Vec2 position) {
     push(e, false);
 }
 
+void Input::mouse_warped(Vec2 position) {
+    Event e{Event::Kind::mouse_warp};
+    e.v = position;
+    push(e, false);
+}
+
 void Input::mouse_motion(Vec2 delta) {
     Event e{Event::Kind::mouse_motion};
     e.v = delta;
@@ -258,6 +264,11 @@ void Input::apply(const Event& e) {
         }
         case Event::Kind::mouse_move:
             if (mouse_known_) mouse_delta_ += e.v - mouse_position_;
+            mouse_known_ = true;
+            mouse_position_ = e.v;
+            if (primary_ != Primary::touch) pointer_position_ = e.v;
+            break;
+        case Event::Kind::mouse_warp:
             mouse_known_ = true;
             mouse_position_ = e.v;
             if (primary_ != Primary::touch) pointer_position_ = e.v;

@@ -127,6 +127,9 @@ public:
     void mouse_moved(engine::Vec2 position);
     // Relative movement without a new position (a locked pointer).
     void mouse_motion(engine::Vec2 delta);
+    // The pointer was put at `position` (locking it at the screen centre): a new
+    // position that counts as no movement.
+    void mouse_warped(engine::Vec2 position);
     void touch_event(int id, TouchPhase phase, engine::Vec2 position, bool later = false);
     void set_axis(Axis a, float value);
     void set_backend(Backend* backend) { backend_ = backend; }
@@ -152,7 +155,7 @@ private:
     };
     enum class Primary : uint8_t { none, mouse, touch };
     struct Event {
-        enum class Kind : uint8_t { key, mouse_move, mouse_motion, touch, axis } kind;
+        enum class Kind : uint8_t { key, mouse_move, mouse_warp, mouse_motion, touch, axis } kind;
         Key key = Key::A;
         bool down = false;
         TouchPhase phase = TouchPhase::Began;

@@ -142,6 +142,18 @@ TEST_F(InputTest, AnyKeyDownOnlyOnTheFrameSomethingBegins) {
     }
 }
 
+TEST_F(InputTest, APointerPutAtTheCentreIsNoMovementButMovesAfterItCount) {
+    in.mouse_moved({1240, 680});
+    in.latch();
+    in.mouse_warped({640, 360});
+    in.latch();
+    EXPECT_EQ(in.mouse_delta(), (Vec2{0, 0}));
+    EXPECT_EQ(in.mouse_position(), (Vec2{640, 360}));
+    in.mouse_moved({650, 355});
+    in.latch();
+    EXPECT_EQ(in.mouse_delta(), (Vec2{10, -5}));
+}
+
 TEST_F(InputTest, AxesFromKeysMouseAndInjection) {
     struct Case {
         const char* what;

@@ -33,20 +33,20 @@ GRIP = [0.26, 0.22, 0.17, 1]
 def rifle():
     """The rifle's view model: a receiver, barrel, magazine, stock and sight in
     front of the camera, low on the right; the muzzle and its flash at the tip."""
-    return {"name": "M4NEW", "position": [0.22, -0.2, 0.42], "components": [
+    return {"name": "M4NEW", "position": [0.16, -0.17, 0.5], "components": [
         {"type": "Weapon", "fields": {
             "input": PLAYER, "eye": CAMERA, "muzzle_flash": RIFLE + "/Flash",
             "muzzle": RIFLE + "/Muzzle", "magazine": 30, "spare": 90}}],
         "children": [
-            box("Receiver", [0, 0, 0], [0.07, 0.09, 0.34], GUNMETAL),
-            box("Barrel", [0, 0.015, 0.3], [0.028, 0.028, 0.32], GUNMETAL),
-            box("Magazine", [0, -0.09, 0.06], [0.045, 0.12, 0.07], GUNMETAL, rotation=[12, 0, 0]),
-            box("Grip", [0, -0.08, -0.09], [0.04, 0.1, 0.05], GRIP, rotation=[-15, 0, 0]),
-            box("Stock", [0, -0.01, -0.26], [0.05, 0.08, 0.2], GRIP),
-            box("Sight", [0, 0.065, 0.02], [0.025, 0.04, 0.08], GUNMETAL),
-            {"name": "Muzzle", "position": [0, 0.015, 0.47]},
-            {"name": "Flash", "active": False, "position": [0, 0.015, 0.5],
-             "scale": [0.09, 0.09, 0.14], "components": [
+            box("Receiver", [0, 0, 0], [0.05, 0.07, 0.26], GUNMETAL),
+            box("Barrel", [0, 0.012, 0.24], [0.022, 0.022, 0.26], GUNMETAL),
+            box("Handguard", [0, 0.005, 0.16], [0.045, 0.05, 0.14], GRIP),
+            box("Magazine", [0, -0.075, 0.05], [0.035, 0.1, 0.055], GUNMETAL, rotation=[12, 0, 0]),
+            box("Grip", [0, -0.065, -0.07], [0.03, 0.08, 0.04], GRIP, rotation=[-15, 0, 0]),
+            box("Sight", [0, 0.05, 0.02], [0.02, 0.03, 0.06], GUNMETAL),
+            {"name": "Muzzle", "position": [0, 0.012, 0.38]},
+            {"name": "Flash", "active": False, "position": [0, 0.012, 0.41],
+             "scale": [0.07, 0.07, 0.11], "components": [
                  {"type": "MeshRenderer", "fields": {"shape": "Sphere", "color": [1, 0.8, 0.35, 0.85]}}]},
         ]}
 
@@ -91,9 +91,9 @@ def autofire_toggle():
                 label(text, 18, [1, 1, 1, 1])]}]}
 
     return {"name": "AutoFire", "components": [
-        {"type": "RectTransform", "fields": {"anchor_min": [1, 0], "anchor_max": [1, 0],
-                                             "anchored_position": [-470, 60],
-                                             "size_delta": [120, 56]}},
+        {"type": "RectTransform", "fields": {"anchor_min": [0, 1], "anchor_max": [0, 1],
+                                             "anchored_position": [100, -160],
+                                             "size_delta": [140, 50]}},
         {"type": "PlayerPref", "fields": {"toggleon": path + "/On", "toggleoff": path + "/Off"}}],
         "children": [face("On", "AUTO ON", [0.2, 0.55, 0.25, 0.8], "autofireoffbtn", True),
                      face("Off", "AUTO OFF", [0.45, 0.2, 0.2, 0.8], "autofireonbtn", False)]}
@@ -101,14 +101,14 @@ def autofire_toggle():
 
 def hud():
     return [
-        ui("Ammo", [1, 0], [-190, 330], [300, 48], [
+        ui("Ammo", [0.5, 0], [180, 40], [300, 48], [
             label("Ammo : 30 / 90", 30, [1, 1, 1, 1]), {"type": "AmmoBullets", "fields": {
                 "txt": "Canvas/UIconvas/Ammo"}}]),
         # The kit's own ammo label: it publishes its text for the label above.
-        ui("KitAmmo", [1, 0], [-190, 330], [300, 48], [
+        ui("KitAmmo", [0.5, 0], [180, 40], [300, 48], [
             {"type": "Label", "enabled": False, "fields": {"text": ""}},
             {"type": "AmmoLabel", "fields": {"weapon": RIFLE, "show_magazines": True}}]),
-        ui("Health", [0, 0], [190, 330], [240, 48], [label("HP 100", 30, [0.6, 1, 0.6, 1]),
+        ui("Health", [0.5, 0], [-180, 40], [240, 48], [label("HP 100", 30, [0.6, 1, 0.6, 1]),
                                                        {"type": "HealthLabel",
                                                         "fields": {"player": PLAYER}}]),
         ui("HitMarker", [0.5, 0.5], [0, 0], [26, 26], [image([1, 1, 1, 0.95])], active=False),

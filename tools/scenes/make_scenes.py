@@ -441,8 +441,8 @@ def mode(k):
     path = "Modes/" + name
     children = [
         obj("PlayerSpawn", position=(0, 0, -24)),
-        obj("Squad", children=[soldier("Friend%d" % (j + 1), FRIENDS[j], x, -22, 0)
-                               for j, x in enumerate(spread(3, -3, 3))]),
+        obj("Squad", children=[soldier("Friend%d" % (j + 1), FRIENDS[j], x, -25, 0)
+                               for j, x in enumerate((-6, -3.5, 4.5))]),
         obj("StartingEnemies", children=[soldier("Enemy%d" % (j + 1), ENEMIES[j % 3], x, 20, 180)
                                          for j, x in enumerate(spread(4, -15, 15))]),
         obj("EnemySpawns", children=[obj("Spawn%d" % (j + 1), position=(x, 0, 24),
@@ -452,8 +452,8 @@ def mode(k):
                                       for j, x in enumerate(spread(3, -6, 6))]),
         # The soldiers each wave copies (their deaths reach this mode's controller).
         obj("Templates", active=False,
-            children=[soldier("Enemy%d" % (j + 1), ENEMIES[j], 0, 0, 180) for j in range(3)] +
-                     [soldier("Friend%d" % (j + 1), FRIENDS[j], 0, 0, 0) for j in range(3)]),
+            children=[soldier(ENEMIES[j], ENEMIES[j], 0, 0, 180) for j in range(3)] +
+                     [soldier(FRIENDS[j], FRIENDS[j], 0, 0, 0) for j in range(3)]),
     ]
     handler = comp(
         "LevelHandler",
@@ -461,10 +461,12 @@ def mode(k):
         eneTxt=LABELS["eneTxt"], killedTxt=LABELS["killedTxt"], totalEnemies=4, totalFriends=3,
         Enemies=["%s/EnemySpawns/Spawn%d" % (path, j + 1) for j in range(3)],
         Friends=["%s/FriendSpawns/Spawn%d" % (path, j + 1) for j in range(3)],
-        multienemie1=path + "/Templates/Enemy1", multienemie2=path + "/Templates/Enemy2",
-        multienemie3=path + "/Templates/Enemy3",
-        multifriends1=path + "/Templates/Friend1", multifriends2=path + "/Templates/Friend2",
-        multifriends3=path + "/Templates/Friend3",
+        multienemie1=path + "/Templates/" + ENEMIES[0],
+        multienemie2=path + "/Templates/" + ENEMIES[1],
+        multienemie3=path + "/Templates/" + ENEMIES[2],
+        multifriends1=path + "/Templates/" + FRIENDS[0],
+        multifriends2=path + "/Templates/" + FRIENDS[1],
+        multifriends3=path + "/Templates/" + FRIENDS[2],
         EnemiesPack=[path + "/StartingEnemies"])
     return obj(name, active=False, components=[handler], children=children)
 

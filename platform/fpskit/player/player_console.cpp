@@ -23,6 +23,7 @@
 #include "engine/console/console.h"
 #include "engine/scene/world.h"
 #include "platform/fpskit/player/fps_player.h"
+#include "platform/fpskit/player/player_lookup.h"
 
 namespace fpskit {
 namespace {
@@ -60,26 +61,10 @@ std::string fixed(float v) {
     return buf;
 }
 
-FpsPlayer& the_player(Console& c, const std::string& command) {
-    for (Damageable* d : c.world().service<Combatants>().all())
-        if (auto* p = dynamic_cast<FpsPlayer*>(d)) return *p;
-    throw DataError(command + ": there is no FpsPlayer in the scene");
-}
+FpsPlayer& the_player(Console& c, const std::string& command) { return console_player(c, command); }
 
 FpsInput& input_of(Console& c, const std::string& command) {
-    FpsPlayer& p = the_player(c, command);
-    if (auto* in = p.get_component<FpsInput>()) return *in;
-    throw DataError(command + ": the player has no FpsInput");
-}
-
-// The move input (x right, y forward) that walks the player toward `to`.
-engine::Vec2 move_toward(const FpsPlayer& p, engine::Vec3 to) {
-    engine::Vec3 d = to - p.transform().position();
-    d.y = 0;
-    float len = engine::length(d);
-    if (len < 1e-4f) return {};
-    engine::Vec3 local = p.transform().inverse_transform_direction(d / len);
-    return {local.x, local.z};
+    return console_player_input(c, command);
 }
 
 bool compare(float have, const std::string& op, float want, const std::string& usage) {

@@ -27,6 +27,11 @@ ShotResult fire_shot(engine::World& world, engine::Vec3 origin, engine::Vec3 dir
     if (!r.hit) return r;
     r.target = damageable_of(*r.ray.collider);
     if (!r.target) return r;
+    // No friendly fire: a shot stops at a fighter of the shooter's own side.
+    if (shooter)
+        for (const auto& c : shooter->components())
+            if (auto* own = dynamic_cast<const Damageable*>(c.get()); own && own->side == r.target->side)
+                return r;
     r.head = r.ray.collider->object().name() == "Head";
     hit.head = r.head;
     if (r.head) hit.damage *= head_multiplier;

@@ -3,7 +3,8 @@
 // from `origin` along `direction` up to `range`, past the shooter's own
 // colliders, to the nearest solid thing. When that belongs to a fighter, the
 // fighter takes `hit` (its damage times `head_multiplier` on a head: a collider
-// on an object named "Head").
+// on an object named "Head"). A fighter of the shooter's own side stops the
+// shot but takes no damage.
 #include "engine/physics/physics.h"
 #include "platform/fpskit/core/combat.h"
 

@@ -1,0 +1,182 @@
+// Console commands that play the kit's player through a fight with the real
+// controls, for level scripts:
+//
+//   player-route X Z [SECONDS]     walk to the point along the navigation mesh
+//                                  (around walls), looking where it goes, and take
+//                                  the last metres in one step (as controller-move
+//                                  does), so what a script checks next counts from
+//                                  the moment of arrival; fails naming where the
+//                                  player stopped (default at most 20 s)
+//   player-engage PATH [SECONDS]   fight the soldier at PATH until it is dead:
+//                                  while it is in sight, aim at it and hold fire
+//                                  (reloads come from the weapon); while it is not,
+//                                  walk toward it along the navigation mesh. Fails
+//                                  when the time runs out (default 30 s) or the
+//                                  player dies. A soldier already removed counts
+//                                  as dead
+//
+// Both step frames. Aiming turns the view straight onto the target, like a
+// steady hand; the shots still spread, recoil and miss as the weapon does.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/console/console.h"
+#include "engine/physics/character_controller.h"
+#include "engine/scene/world.h"
+#include "platform/fpskit/nav/navigation.h"
+#include "platform/fpskit/player/player_lookup.h"
+#include "platform/fpskit/weapons/hitscan.h"
+
+namespace fpskit {
+namespace {
+
+using engine::Console;
+using engine::DataError;
+using engine::ExpectationFailed;
+using engine::Vec3;
+
+constexpr float arrival_distance = 0.05f;
+constexpr float final_step = 2.5f;
+constexpr float fire_range = 70.0f;
+
+float number(const std::string& s, const std::string& usage) {
+    try {
+        size_t used = 0;
+        float v = std::stof(s, &used);
+        if (used != s.size() || !std::isfinite(v)) throw std::invalid_argument(s);
+        return v;
+    } catch (const std::logic_error&) {
+        throw DataError("usage: " + usage + " (\"" + s + "\" is not a number)");
+    }
+}
+
+std::string where(Vec3 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", double(p.x), double(p.z));
+    return buf;
+}
+
+// The next point to walk to on the way to `goal`: the first path corner more than
+// half a metre away, or the goal itself without a mesh or a path.
+Vec3 next_step(engine::World& world, Vec3 from, Vec3 goal, std::vector<Vec3>& corners) {
+    Navigation& nav = world.service<Navigation>();
+    if (nav.ready() && nav.find_path(from, goal, corners)) {
+        for (const Vec3& c : corners) {
+            Vec3 d = c - from;
+            if (d.x * d.x + d.z * d.z > 0.25f) return c;
+        }
+    }
+    return goal;
+}
+
+float flat_distance(Vec3 a, Vec3 b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// One frame of walking toward `goal`, looking along the way.
+void walk_frame(FpsPlayer& p, FpsInput& in, Vec3 goal, std::vector<Vec3>& corners) {
+    Vec3 here = p.transform().position();
+    Vec3 step = next_step(p.world(), here, goal, corners);
+    Vec3 eye = p.camera ? p.camera->position() : here + Vec3{0, 1.6f, 0};
+    p.face({step.x, eye.y, step.z});
+    in.scripted.move = move_toward(p, step);
+    in.scripted.move_frames = 1;
+}
+
+// Whether the player's eye sees `target` (the first solid thing on the line is it).
+bool in_sight(FpsPlayer& p, Damageable& target, Vec3 aim) {
+    Vec3 eye = p.camera ? p.camera->position() : p.transform().position() + Vec3{0, 1.6f, 0};
+    Vec3 d = aim - eye;
+    float len = engine::length(d);
+    if (len > fire_range || len < 1e-3f) return false;
+    engine::RaycastHit hit;
+    if (!cast_past(p.world(), eye, d / len, len + 0.5f, &p.object(), hit)) return false;
+    return damageable_of(*hit.collider) == &target;
+}
+
+const bool registered = [] {
+    Console::add_command(
+        "player-route", "player-route X Z [SECONDS]",
+        [](Console& c, const Console::Args& args, std::string_view) {
+            const std::string usage = "player-route X Z [SECONDS]";
+            if (args.size() < 2 || args.size() > 3) throw DataError("usage: " + usage);
+            engine::Ref<FpsPlayer> player = &console_player(c, "player-route");
+            engine::Ref<FpsInput> input = &console_player_input(c, "player-route");
+            Vec3 goal{number(args[0], usage), 0, number(args[1], usage)};
+            double limit = args.size() == 3 ? number(args[2], usage) : 20.0;
+            std::vector<Vec3> corners;
+            corners.reserve(Navigation::max_path_corners);
+            double spent = 0;
+            while (player && input && !player->dead() &&
+                   flat_distance(player->transform().position(), goal) > final_step &&
+                   spent < limit) {
+                walk_frame(*player, *input, goal, corners);
+                c.world().step_frame(c.frame_time);
+                spent += c.frame_time;
+            }
+            if (input) input->scripted.move_frames = 0;
+            if (!player || player->dead()) throw ExpectationFailed("player-route: the player died");
+            Vec3 at = player->transform().position();
+            if (flat_distance(at, goal) <= final_step) {
+                if (auto* body = player->get_component<engine::CharacterController>())
+                    body->move({goal.x - at.x, 0, goal.z - at.z});
+                at = player->transform().position();
+            }
+            if (flat_distance(at, goal) > arrival_distance)
+                throw ExpectationFailed("player-route: stopped at " + where(at) + " on the way to " +
+                                        where(goal) + " after " + std::to_string(int(spent)) + " s");
+        });
+
+    Console::add_command(
+        "player-engage", "player-engage PATH [SECONDS]",
+        [](Console& c, const Console::Args& args, std::string_view) {
+            const std::string usage = "player-engage PATH [SECONDS]";
+            if (args.empty() || args.size() > 2) throw DataError("usage: " + usage);
+            engine::SceneObject* at = c.world().find_path(args[0]);
+            if (!at) {  // already dead and removed
+                c.print("player-engage: \"" + args[0] + "\" is gone");
+                return;
+            }
+            Damageable* found = nullptr;
+            for (const auto& comp : at->components())
+                if (auto* d = dynamic_cast<Damageable*>(comp.get())) found = d;
+            if (!found) throw DataError("player-engage: \"" + args[0] + "\" is not a fighter");
+            engine::Ref<Damageable> target = found;
+            engine::Ref<FpsPlayer> player = &console_player(c, "player-engage");
+            engine::Ref<FpsInput> input = &console_player_input(c, "player-engage");
+            double limit = args.size() == 2 ? number(args[1], usage) : 30.0;
+            std::vector<Vec3> corners;
+            corners.reserve(Navigation::max_path_corners);
+            double spent = 0;
+            while (target && target->alive() && player && input && !player->dead() &&
+                   spent < limit) {
+                Vec3 aim = target->aim_point();
+                if (in_sight(*player, *target, aim)) {
+                    player->face(aim);
+                    input->scripted.move_frames = 0;
+                    input->injected.state = InputState{};
+                    input->injected.state.fire_held = true;
+                    input->injected.state.fire_pressed = true;
+                    input->injected.frames = 1;
+                } else {
+                    walk_frame(*player, *input, target->transform().position(), corners);
+                }
+                c.world().step_frame(c.frame_time);
+                spent += c.frame_time;
+            }
+            if (input) input->scripted.move_frames = 0;
+            if (!player || player->dead())
+                throw ExpectationFailed("player-engage " + args[0] + ": the player died");
+            if (target && target->alive())
+                throw ExpectationFailed("player-engage " + args[0] + ": still alive after " +
+                                        std::to_string(int(spent)) + " s, the player at " +
+                                        where(player->transform().position()));
+        });
+    return true;
+}();
+
+}  // namespace
+}  // namespace fpskit
