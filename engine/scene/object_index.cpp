@@ -8,6 +8,9 @@ namespace engine {
 
 void ObjectIndex::add(const std::string& key, SceneObject& o) {
     Bucket& b = buckets_[key];
+    // Fill the holes before growing: a name whose objects come and go keeps
+    // its room.
+    if (b.holes && b.items.size() == b.items.capacity()) compact(b);
     o.*place_ = uint32_t(b.items.size());
     b.items.push_back(&o);
 }

@@ -24,6 +24,9 @@ static std::vector<void (*)(World&)>& initialisers();
 World::World()
     : names_(&SceneObject::name_place_), tags_(&SceneObject::tag_place_), previous_(g_world) {
     g_world = this;
+    // Room for the behaviours a panel or a wave brings in at once, so bringing
+    // one in during play does not allocate.
+    pending_start_.reserve(256);
     initialise_services();
 }
 

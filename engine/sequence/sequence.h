@@ -20,6 +20,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/sequence/frame_pool.h"
+
 namespace engine {
 
 class Scheduler;
@@ -41,6 +43,12 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames are pooled (frame_pool.h): starting a sequence allocates nothing
+        // once one of its size has ended before.
+        static void* operator new(std::size_t size) { return frame_pool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            frame_pool::release(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

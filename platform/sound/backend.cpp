@@ -3,7 +3,9 @@
 namespace platform::sound {
 
 void RecordingBackend::start(const VoiceStart& v) {
-    if (voices_.size() >= capacity) voices_.pop_front();
+    if (voices_.capacity() < 2 * capacity) voices_.reserve(2 * capacity);
+    if (voices_.size() >= 2 * capacity)
+        voices_.erase(voices_.begin(), voices_.begin() + std::ptrdiff_t(capacity));
     Voice r;
     r.id = v.id;
     r.clip = v.clip ? v.clip->name : std::string();

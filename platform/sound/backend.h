@@ -4,7 +4,6 @@
 // The recording backend, used headless and in tests, keeps what it was told;
 // an audio output backend mixes the clips.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,7 +45,9 @@ public:
 
 // Keeps the voices it was given, newest last, with their current state: what
 // played, at what volume and pan, muted or not, paused or not, and whether it still plays.
-// It keeps the most recent `capacity` voices.
+// It keeps at least the most recent `capacity` voices (at most twice as many: the
+// oldest half goes at once when the record is full, so recording allocates
+// nothing once it has filled up).
 class RecordingBackend final : public Backend {
 public:
     struct Voice {
@@ -70,7 +71,7 @@ public:
     void set_paused(VoiceId id, bool paused) override;
     void stop(VoiceId id) override;
 
-    const std::deque<Voice>& voices() const { return voices_; }
+    const std::vector<Voice>& voices() const { return voices_; }
     const Voice* find(VoiceId id) const;
     // The newest voice of that clip, or none.
     const Voice* last(std::string_view clip) const;
@@ -82,7 +83,7 @@ public:
 
 private:
     Voice* find_mut(VoiceId id);
-    std::deque<Voice> voices_;
+    std::vector<Voice> voices_;
 };
 
 }  // namespace platform::sound
