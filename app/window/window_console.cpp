@@ -21,7 +21,11 @@
 //   frame-stats [reset]                 print the frame time split so far (or start afresh)
 //   window-click X Y [BUTTON]           a mouse click (button 0 left, 1 right) as SDL events
 //   window-click PATH                   a left click on the centre of PATH's rect transform
-//   window-key NAME                     a key press and release as SDL events
+//   window-key NAME [down|up]           a key press and release (or only one of them) as
+//                                       SDL events
+//   window-mouse-motion DX DY           the mouse moves by DX, DY window pixels (right, down)
+//   window-mouse-button BUTTON down|up  a mouse button (0 left, 1 right, 2 middle) goes down
+//                                       or up where the pointer is
 //   window-touch N X Y began|moved|ended   finger N as an SDL touch event
 // The window-* input commands queue real SDL events, so they take the path a
 // person's input takes (the frontend's keys, the console, the advertising
@@ -416,8 +420,10 @@ void check_projected(Console& console, const Console::Args& args) {
             }
         });
     Console::add_command(
-        "window-key", "window-key NAME", [](Console&, const Console::Args& args, std::string_view) {
-            need(args, 1, 1, "window-key NAME");
+        "window-key", "window-key NAME [down|up]",
+        [](Console&, const Console::Args& args, std::string_view) {
+            const std::string usage = "window-key NAME [down|up]";
+            need(args, 1, 2, usage);
             Window& w = frontend("window-key").window();
             auto key = platform::input::key_from_name(args[0]);
             int scancode = -1;
@@ -425,7 +431,13 @@ void check_projected(Console& console, const Console::Args& args) {
                 if (key_from_scancode(sc) == key) scancode = sc;
             if (scancode < 0)
                 throw DataError("window-key: \"" + args[0] + "\" is not a keyboard key");
-            for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            std::vector<Uint32> types = {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)};
+            if (args.size() == 2) {
+                if (args[1] == "down") types = {Uint32(SDL_KEYDOWN)};
+                else if (args[1] == "up") types = {Uint32(SDL_KEYUP)};
+                else throw DataError("usage: " + usage);
+            }
+            for (Uint32 type : types) {
                 SDL_Event e{};
                 e.type = type;
                 e.key.windowID = SDL_GetWindowID(w.sdl());
@@ -434,6 +446,47 @@ void check_projected(Console& console, const Console::Args& args) {
                 e.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(scancode));
                 push(e);
             }
+        });
+    Console::add_command(
+        "window-mouse-motion", "window-mouse-motion DX DY",
+        [](Console&, const Console::Args& args, std::string_view) {
+            const std::string usage = "window-mouse-motion DX DY";
+            need(args, 2, 2, usage);
+            Window& w = frontend("window-mouse-motion").window();
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = SDL_GetWindowID(w.sdl());
+            e.motion.xrel = whole(args[0], usage);
+            e.motion.yrel = whole(args[1], usage);
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            e.motion.x = x + e.motion.xrel;
+            e.motion.y = y + e.motion.yrel;
+            push(e);
+        });
+    Console::add_command(
+        "window-mouse-button", "window-mouse-button BUTTON down|up",
+        [](Console&, const Console::Args& args, std::string_view) {
+            const std::string usage = "window-mouse-button BUTTON down|up";
+            need(args, 2, 2, usage);
+            Window& w = frontend("window-mouse-button").window();
+            int button = whole(args[0], usage);
+            if (button < 0 || button > 2 || (args[1] != "down" && args[1] != "up"))
+                throw DataError("usage: " + usage + " (BUTTON 0..2)");
+            bool down = args[1] == "down";
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            SDL_Event e{};
+            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = SDL_GetWindowID(w.sdl());
+            e.button.button = Uint8(button == 0   ? SDL_BUTTON_LEFT
+                                    : button == 1 ? SDL_BUTTON_RIGHT
+                                                  : SDL_BUTTON_MIDDLE);
+            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+            push(e);
         });
     Console::add_command("window-touch", "window-touch N X Y began|moved|ended",
                          [](Console&, const Console::Args& args, std::string_view) {

@@ -17,6 +17,7 @@ ENGINE_REGISTER(PlayerPref, "PlayerPref") {
     t.operation("autofirefalse", &PlayerPref::autofirefalse);
     t.operation("autofireonbtn", &PlayerPref::autofireonbtn);
     t.operation("autofireoffbtn", &PlayerPref::autofireoffbtn);
+    t.operation("autofiretoggle", &PlayerPref::autofiretoggle);
 }
 
 void PlayerPref::on_created() { autofiretrue(); }
@@ -37,6 +38,11 @@ void PlayerPref::autofireoffbtn() {
     toggleon->set_active(false);
     toggleoff->set_active(true);
     autofirefalse();
+}
+
+void PlayerPref::autofiretoggle() {
+    if (AutoFire) autofireoffbtn();
+    else autofireonbtn();
 }
 
 }  // namespace game

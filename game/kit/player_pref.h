@@ -26,6 +26,8 @@ public:
     void autofirefalse();
     void autofireonbtn();
     void autofireoffbtn();
+    // The toggle pressed from a key or a gamepad button: the face that shows is pressed.
+    void autofiretoggle();
 };
 
 }  // namespace game

@@ -115,8 +115,21 @@ def hud():
     ]
 
 
+def kit_screen():
+    """Under the game's interface: the damage flash and the fade to black cover the
+    world, and the level-failed panel that halts the fade stays readable over it."""
+    def cover(name, colour):
+        return {"name": name, "components": [
+            {"type": "RectTransform", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
+                                                 "size_delta": [0, 0]}},
+            {"type": "Image", "fields": {"color": colour, "raycast_target": False}}]}
+    return {"name": "KitScreen", "components": [
+        {"type": "Canvas", "fields": {"sort_order": -2}}, {"type": "RectTransform"}],
+        "children": [cover("DamageFlash", [0.8, 0, 0, 0]), cover("Fade", [0, 0, 0, 0])]}
+
+
 def kit_canvas():
-    """Over everything else: the damage flash, the kit's menu and the fade to black."""
+    """Over everything else: the kit's menu."""
     menu = "KitCanvas/KitMenu"
 
     def menu_button(name, text, op, y):
@@ -137,10 +150,6 @@ def kit_canvas():
         {"type": "KitMenu", "fields": {"panel": menu, "player": PLAYER,
                                        "buttons": [menu + "/Resume", menu + "/Restart"]}}],
         "children": [
-            {"name": "DamageFlash", "components": [
-                {"type": "RectTransform", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
-                                                     "size_delta": [0, 0]}},
-                {"type": "Image", "fields": {"color": [0.8, 0, 0, 0], "raycast_target": False}}]},
             {"name": "KitMenu", "active": False, "components": [
                 {"type": "RectTransform", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
                                                      "size_delta": [0, 0]}},
@@ -149,10 +158,6 @@ def kit_canvas():
                  ui("Title", [0.5, 0.5], [0, 110], [500, 70], [label("Menu", 44, [1, 1, 1, 1])]),
                  menu_button("Resume", "Resume", "resume", 10),
                  menu_button("Restart", "Restart", "restart", -90)]},
-            {"name": "Fade", "components": [
-                {"type": "RectTransform", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
-                                                     "size_delta": [0, 0]}},
-                {"type": "Image", "fields": {"color": [0, 0, 0, 0], "raycast_target": False}}]},
         ]}
 
 
@@ -185,9 +190,12 @@ def soldier_wiring(objs):
 def apply(scene):
     objs = scene["objects"]
     player = find(objs, PLAYER)
-    player["components"] = [{"type": "FpsInput", "fields": {"mainCamera": CAMERA, "range": 500}}] + \
+    player["components"] = [{"type": "FpsInput", "fields": {
+        "mainCamera": CAMERA, "range": 500, "onAutofireToggle": [
+            {"target": "Canvas/GP_Buttons/AutoFire", "type": "PlayerPref",
+             "operation": "autofiretoggle"}]}}] + \
         player["components"] + [{"type": "FpsPlayer", "fields": {
-            "damage_flash": "KitCanvas/DamageFlash", "fade": "KitCanvas/Fade",
+            "damage_flash": "KitScreen/DamageFlash", "fade": "KitScreen/Fade",
             "cursor_free_panels": ["Canvas/LevelComplete", "Canvas/LevelFailed",
                                    "Canvas/PauseDailoug"]}},
                                 {"type": "WeaponSwitcher", "fields": {
@@ -204,6 +212,7 @@ def apply(scene):
         touch_button("Menu", "menu", (-230, 600), 80, "Menu"),
         autofire_toggle(),
     ]
+    objs.append(kit_screen())
     objs.append(kit_canvas())
     objs.append(kill_camera())
 

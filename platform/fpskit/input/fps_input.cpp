@@ -19,6 +19,7 @@ ENGINE_REGISTER(fpskit::FpsInput, "FpsInput") {
     t.field("pad_dead_zone", &fpskit::FpsInput::pad_dead_zone);
     t.field("pad_curve", &fpskit::FpsInput::pad_curve);
     t.field("pad_look_speed", &fpskit::FpsInput::pad_look_speed);
+    t.field("onAutofireToggle", &fpskit::FpsInput::onAutofireToggle);
 }
 
 namespace fpskit {
@@ -83,7 +84,9 @@ const InputState& FpsInput::current() {
     return state_;
 }
 
-void FpsInput::on_frame() { current(); }
+void FpsInput::on_frame() {
+    if (current().autofire_toggle) onAutofireToggle.fire();
+}
 
 void FpsInput::gather(InputState& s) {
     s = InputState{};

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "engine/core/math/vec.h"
+#include "engine/data/scene_event.h"
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
@@ -56,6 +57,10 @@ public:
     float pad_dead_zone = 0.18f;
     float pad_curve = 2.0f;
     float pad_look_speed = 160.0f;
+
+    // Fired when the player presses the autofire toggle's key or button (the scene
+    // wires it to the toggle).
+    engine::SceneEvent onAutofireToggle;
 
     // False while the player is missing or restarting: inputs are not read.
     bool reading = true;

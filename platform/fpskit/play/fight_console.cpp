@@ -15,7 +15,16 @@
 //                                  player dies. A soldier already removed counts
 //                                  as dead
 //
-// Both step frames. Aiming turns the view straight onto the target, like a
+// Readers for scripts that play with the devices (the window's real events):
+//
+//   expect-player-at X Z TOL       fail unless the player stands within TOL metres of
+//                                  (X, Z) on the ground plane
+//   expect-player-facing YAW TOL   fail unless the player's body faces YAW degrees
+//                                  (0 along +z, 90 along +x) within TOL
+//   expect-ammo OP N               fail unless the rifle's magazine OP N (OP: < <= ==
+//                                  >= >), the rifle being the Weapon on "M4NEW"
+//
+// player-route and player-engage step frames. Aiming turns the view straight onto the target, like a
 // steady hand; the shots still spread, recoil and miss as the weapon does.
 #include <cmath>
 #include <cstdio>
@@ -28,6 +37,7 @@
 #include "platform/fpskit/nav/navigation.h"
 #include "platform/fpskit/player/player_lookup.h"
 #include "platform/fpskit/weapons/hitscan.h"
+#include "platform/fpskit/weapons/weapon.h"
 
 namespace fpskit {
 namespace {
@@ -97,7 +107,55 @@ bool in_sight(FpsPlayer& p, Damageable& target, Vec3 aim) {
     return damageable_of(*hit.collider) == &target;
 }
 
+bool compare(int have, const std::string& op, int want, const std::string& usage) {
+    if (op == "<") return have < want;
+    if (op == "<=") return have <= want;
+    if (op == "==") return have == want;
+    if (op == ">=") return have >= want;
+    if (op == ">") return have > want;
+    throw DataError("usage: " + usage);
+}
+
 const bool registered = [] {
+    Console::add_command(
+        "expect-ammo", "expect-ammo OP N",
+        [](Console& c, const Console::Args& args, std::string_view) {
+            const std::string usage = "expect-ammo OP N";
+            if (args.size() != 2) throw DataError("usage: " + usage);
+            engine::SceneObject* rifle = c.world().find("M4NEW");
+            Weapon* w = rifle ? rifle->get_component<Weapon>() : nullptr;
+            if (!w) throw ExpectationFailed("expect-ammo: no active rifle (a Weapon on \"M4NEW\")");
+            int want = int(number(args[1], usage));
+            if (!compare(w->magazine, args[0], want, usage))
+                throw ExpectationFailed("the rifle's magazine holds " + std::to_string(w->magazine) +
+                                        ", not " + args[0] + " " + args[1]);
+        });
+    Console::add_command(
+        "expect-player-at", "expect-player-at X Z TOL",
+        [](Console& c, const Console::Args& args, std::string_view) {
+            const std::string usage = "expect-player-at X Z TOL";
+            if (args.size() != 3) throw DataError("usage: " + usage);
+            Vec3 want{number(args[0], usage), 0, number(args[1], usage)};
+            float tol = number(args[2], usage);
+            Vec3 at = console_player(c, "expect-player-at").transform().position();
+            if (flat_distance(at, want) > tol)
+                throw ExpectationFailed("the player is at " + where(at) + ", not within " + args[2] +
+                                        " m of " + where(want));
+        });
+    Console::add_command(
+        "expect-player-facing", "expect-player-facing YAW TOL",
+        [](Console& c, const Console::Args& args, std::string_view) {
+            const std::string usage = "expect-player-facing YAW TOL";
+            if (args.size() != 2) throw DataError("usage: " + usage);
+            float want = number(args[0], usage), tol = number(args[1], usage);
+            Vec3 f = console_player(c, "expect-player-facing").transform().forward();
+            float yaw = std::atan2(f.x, f.z) * 57.29578f;
+            float off = std::fmod(std::abs(yaw - want), 360.0f);
+            if (off > 180.0f) off = 360.0f - off;
+            if (off > tol)
+                throw ExpectationFailed("the player faces " + std::to_string(yaw) + " degrees, not " +
+                                        args[0] + " within " + args[1]);
+        });
     Console::add_command(
         "player-route", "player-route X Z [SECONDS]",
         [](Console& c, const Console::Args& args, std::string_view) {
