@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshots in docs/screenshots/: the menu, a level in
-# play and the level-complete panel, taken by the game's own window at 1280x720
+# play, a firefight and the level-complete panel, taken by the game's own window at 1280x720
 # (on a virtual X display through xvfb-run when there is one; otherwise on the
 # display there is). Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -26,6 +26,13 @@ click Canvas/teammenu/CTForces
 click Canvas/mainmenu/Level1
 seconds 9
 screenshot $out/level.png
+# A firefight: close to the first pack, the rifle firing at one of them.
+controller-move Player -10 0 36
+frames 2
+player-face Levels/Level1/Pack0/Enemy2
+player-fire 12
+frames 9
+screenshot $out/firefight.png
 # The level-complete panel, once it has faded in.
 call GameManager UI_Custom.show_levelComplete
 seconds 2
@@ -40,4 +47,4 @@ if command -v xvfb-run >/dev/null 2>&1; then
 else
   "${run[@]}"
 fi
-ls -l "$out"/menu.png "$out"/level.png "$out"/level_complete.png
+ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png
