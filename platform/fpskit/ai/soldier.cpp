@@ -215,7 +215,10 @@ void Soldier::acquire(Damageable& d, bool seen) {
     last_known_ = d.aim_point();
     if (!seen) return;
     // A new sighting (not a glimpse lost a moment ago) waits out the reaction time.
-    if (!visible_ && (seen_since_ < 0 || now - last_seen_ > 1.5)) seen_since_ = now;
+    if (!visible_ && (seen_since_ < 0 || now - last_seen_ > 1.5)) {
+        seen_since_ = now;
+        if (CharacterDamage* dmg = damage_.get()) dmg->speak();  // a shout on spotting the enemy
+    }
     visible_ = true;
     last_seen_ = now;
     if (board_ >= 0) {

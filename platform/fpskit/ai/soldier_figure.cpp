@@ -1,4 +1,5 @@
 #include "platform/fpskit/ai/soldier_figure.h"
+#include "platform/fpskit/core/kit_sound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,8 +109,15 @@ void SoldierFigure::pose(float dt) {
             aim_pitch = std::atan2(d.y, std::hypot(d.x, d.z)) * engine::rad2deg;
         }
     }
+    const float before = phase_;
     phase_ = std::fmod(phase_ + dt * speed / std::max(0.1f, stride) * 2.0f * engine::pi,
                        2.0f * engine::pi);
+    // A footstep at each half stride (the phase passing 0 or pi).
+    if (speed > 0.5f && ((before < engine::pi) != (phase_ < engine::pi))) {
+        static constexpr std::string_view steps[] = {"footstep1", "footstep2", "footstep3",
+                                                     "footstep4"};
+        play_kit_sound(steps[footstep_++ % 4], transform().position(), 0.6f);
+    }
     crouch_ = approach(crouch_, crouched ? 1.0f : 0.0f, 5.0f, dt);
     aim_ = approach(aim_, aiming ? 1.0f : 0.0f, 6.0f, dt);
     const float swing = std::min(1.0f, speed / run) * (1.0f - crouch_);

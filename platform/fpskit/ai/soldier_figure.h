@@ -74,6 +74,7 @@ private:
     engine::Ref<CharacterDamage> damage_;
     uint64_t died_sub_ = 0;
     float phase_ = 0;
+    unsigned footstep_ = 0;
     float crouch_ = 0;
     float aim_ = 0;
     float fall_ = 0;

@@ -56,6 +56,7 @@ void CharacterDamage::die() {
         KitRunner::of(world()).start_sequence(offenemycam(enemycam, crosshair), "offenemycam");
         world().service<SlowMotion>().start(slowmotion_time);
     }
+    play_kit_sound(side == Side::Enemy ? "enemy_death" : "friend_death", transform().position());
     died(last_hit_);
     if (object().active_in_hierarchy()) start_sequence("removebody");
 }

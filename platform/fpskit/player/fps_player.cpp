@@ -166,6 +166,7 @@ void FpsPlayer::take_hit(const Hit& hit) {
     hurt_direction_event.fire();
     point_indicator_at(hit);
     if (hit_points <= 0) die();
+    else play_kit_sound_2d("player_hurt", 0.8f);
 }
 
 void FpsPlayer::point_indicator_at(const Hit& hit) {

@@ -153,6 +153,8 @@ private:
     float bob_phase_ = 0;
     float bob_offset_ = 0;
     bool dead_ = false;
+    unsigned footstep_ = 0;
+    void play_footstep(float volume);
     bool fading_ = false;
     bool sprinting_ = false;
     bool crouched_ = false;

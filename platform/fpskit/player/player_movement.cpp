@@ -5,6 +5,7 @@
 #include "engine/core/math/mathf.h"
 #include "engine/physics/physics.h"
 #include "platform/fpskit/player/fps_player.h"
+#include "platform/fpskit/core/kit_sound.h"
 
 namespace fpskit {
 
@@ -92,6 +93,11 @@ bool FpsPlayer::room_to_stand() {
     }
 }
 
+void FpsPlayer::play_footstep(float volume) {
+    static constexpr std::string_view steps[] = {"footstep1", "footstep2", "footstep3", "footstep4"};
+    play_kit_sound_2d(steps[footstep_++ % 4], volume);
+}
+
 void FpsPlayer::place_eye(float dt, float speed) {
     float target = crouched_ ? crouch_eye_height : stand_eye_height;
     eye_height_ = engine::move_towards(eye_height_, target, crouch_transition * dt);
@@ -101,10 +107,12 @@ void FpsPlayer::place_eye(float dt, float speed) {
         float before = bob_phase_;
         bob_phase_ += speed * dt / stride * 2.0f * engine::pi;
         // A footstep at every half cycle; soldiers hear it (not when crouched).
-        if (std::floor(bob_phase_ / engine::pi) != std::floor(before / engine::pi) && !crouched_)
+        if (std::floor(bob_phase_ / engine::pi) != std::floor(before / engine::pi) && !crouched_) {
             world().service<Combatants>().make_noise(
                 transform().position(), sprinting_ ? sprint_noise_radius : walk_noise_radius,
                 side, &object());
+            play_footstep(0.35f);
+        }
         if (bob_phase_ > 128 * engine::pi) bob_phase_ -= 128 * engine::pi;
     }
     if (!head_bob)
