@@ -3,14 +3,16 @@
 // (engine::Application::quality_level, 0 fastest .. 5 best). Levels start at 0,
 // which must look good and stay smooth on the software renderer.
 //
-//   level  lighting    sun shadows        texture filtering
-//   0      per pixel   1024, 1 tap        nearest mipmap level
-//   1      per pixel   1024, 4 taps       trilinear
-//   2      per pixel   2048, 4 taps       trilinear
-//   3-5    per pixel   2048, 8 taps       trilinear
-// Below quality 0 nothing is cheaper; `vertex_lighting` (ambient and sun worked
-// out per vertex, no highlight, no shadows) is the fallback used when the
-// shadow pass cannot be made.
+//   level  lighting    sun shadows              texture filtering
+//   0      per vertex  none                     nearest texel and level
+//   1      per pixel   none                     trilinear
+//   2      per pixel   1024 texels, 4 reads     trilinear
+//   3      per pixel   2048 texels, 4 reads     trilinear
+//   4, 5   per pixel   2048 texels, 8 reads     trilinear
+// Per vertex: ambient and sun worked out at the corners (exact on flat faces),
+// no highlight; texture, fog and sky stay per pixel. A shadow pass that cannot
+// be made falls back to the same level without shadows.
+
 namespace app::window {
 
 struct RenderQuality {
@@ -24,9 +26,10 @@ struct RenderQuality {
 };
 
 inline RenderQuality RenderQuality::for_level(int level) {
-    if (level <= 0) return {true, 1024, 1, false};
-    if (level == 1) return {true, 1024, 4, true};
-    if (level == 2) return {true, 2048, 4, true};
+    if (level <= 0) return {false, 0, 1, false};
+    if (level == 1) return {true, 0, 1, true};
+    if (level == 2) return {true, 1024, 4, true};
+    if (level == 3) return {true, 2048, 4, true};
     return {true, 2048, 8, true};
 }
 

@@ -125,6 +125,7 @@ bool SceneRenderer::create() {
     gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(3 * sizeof(float)));
     gl::BindVertexArray(0);
+    opaque_.reserve(1024);
     translucent_.reserve(256);
     return true;
 }
@@ -346,8 +347,11 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     drew_shadows_ = quality_.shadow_size > 0 && shadow_map_.ready();
     if (drew_shadows_) draw_shadows(camera, renderers, light);
 
+    // The sky stands in for the clear colour of a frame's first camera: it covers
+    // every pixel nothing else does. A later camera draws over the picture.
+    bool sky = light.sky && clear_color;
     Color bg = camera.background;
-    if (clear_color) {
+    if (clear_color && !sky) {
         gl::ClearColor(bg.r, bg.g, bg.b, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
@@ -392,29 +396,30 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     };
     begin_surfaces();
 
+    opaque_.clear();
     translucent_.clear();
     for (const engine::Renderer* r : renderers.all()) {
         if (!r->active_and_enabled()) continue;
         bool see_through = r->drawn_material().color.a < 0.999f ||
                            dynamic_cast<const engine::SpriteRenderer*>(r) != nullptr;
-        if (see_through) {
-            translucent_.push_back({r, engine::length(r->world_bounds().center - eye)});
-            continue;
-        }
-        draw_renderer(*r, textures);
+        float distance = engine::length(r->world_bounds().center - eye);
+        (see_through ? translucent_ : opaque_).push_back({r, distance});
     }
-    if (light.sky) {
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+    for (const Placed& o : opaque_) draw_renderer(*o.renderer, textures);
+    if (sky) {
         draw_sky(camera, light);
         begin_surfaces();
     }
     if (!translucent_.empty()) {
         std::sort(
             translucent_.begin(), translucent_.end(),
-            [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
+            [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        for (const Translucent& t : translucent_) draw_renderer(*t.renderer, textures);
+        for (const Placed& t : translucent_) draw_renderer(*t.renderer, textures);
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }

@@ -53,7 +53,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
-    struct Translucent {
+    struct Placed {  // a renderer and its distance from the eye
         const engine::Renderer* renderer;
         float distance;
     };
@@ -92,7 +92,8 @@ private:
           u_sky_disc_ = -1;
     GLuint line_program_ = 0, line_vao_ = 0, line_vbo_ = 0;
     GLint u_line_view_projection_ = -1;
-    std::vector<Translucent> translucent_;
+    std::vector<Placed> opaque_;       // nearest first: hidden pixels are not shaded
+    std::vector<Placed> translucent_;  // farthest first
     std::vector<float> lines_;
     size_t draw_calls_ = 0;
 };

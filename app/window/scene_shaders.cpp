@@ -198,12 +198,13 @@ out vec4 o_color;
 void main() {
     vec3 d = normalize(v_ray);
     float up = max(d.y, 0.0);
-    vec3 c = mix(u_sky_horizon, u_sky_top, pow(up, 0.6));
+    vec3 c = mix(u_sky_horizon, u_sky_top, sqrt(up));
     // Toward and below the horizon the sky meets the fog.
     c = mix(c, u_fog_color, clamp(1.0 - d.y * 12.0, 0.0, 1.0) * 0.8);
     float toward = dot(d, u_sun);
     vec3 sun = u_sun_light / max(max(u_sun_light.r, u_sun_light.g), max(u_sun_light.b, 0.001));
-    c += sun * (0.25 * pow(max(toward, 0.0), 48.0) + 0.12 * pow(max(toward, 0.0), 6.0));
+    float g = max(toward, 0.0), g2 = g * g, g4 = g2 * g2, g16 = g4 * g4 * g4 * g4;
+    c += sun * (0.25 * g16 * g16 * g16 + 0.12 * g4 * g2);
     float disc = smoothstep(u_sun_disc - 0.00004, u_sun_disc + 0.00004, toward);
     c = mix(c, vec3(1.0, 0.98, 0.92) * 0.5 + sun * 0.5, disc);
     o_color = vec4(c, 1.0);

@@ -99,7 +99,7 @@ namespace app::window {
 namespace {
 
 GLint min_filter(bool trilinear) {
-    return trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+    return trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
 }
 
 }  // namespace

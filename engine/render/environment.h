@@ -12,7 +12,7 @@
 //       "sun_size": 1.5,                     radius of the sun's disc, degrees
 //       "sky_top": [0.25, 0.45, 0.8, 1], "sky_horizon": [0.75, 0.83, 0.92, 1],
 //       "ground_color": [0.42, 0.38, 0.32, 1],   ambient light from below
-//       "ambient_intensity": 0.55,           hemisphere ambient (sky above, ground below)
+//       "ambient_intensity": 0.7,            hemisphere ambient (sky above, ground below)
 //       "fog_color": [0.75, 0.83, 0.92, 1], "fog_start": 40, "fog_end": 300,
 //       "shadow_distance": 40}}              how far from the camera shadows reach
 #include <cstdint>
@@ -34,7 +34,7 @@ public:
     Color sky_top{0.25f, 0.45f, 0.80f, 1.0f};
     Color sky_horizon{0.75f, 0.83f, 0.92f, 1.0f};
     Color ground_color{0.42f, 0.38f, 0.32f, 1.0f};
-    float ambient_intensity = 0.55f;
+    float ambient_intensity = 0.7f;
     Color fog_color{0.75f, 0.83f, 0.92f, 1.0f};
     float fog_start = 40.0f;
     float fog_end = 300.0f;

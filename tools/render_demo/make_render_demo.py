@@ -31,7 +31,7 @@ def scene():
             "sun_direction": [-0.55, 0.6, -0.45], "sun_color": [1, 0.93, 0.8, 1],
             "sun_intensity": 1.05, "sky_top": [0.22, 0.42, 0.78, 1],
             "sky_horizon": [0.78, 0.84, 0.9, 1], "ground_color": [0.5, 0.42, 0.32, 1],
-            "ambient_intensity": 0.5, "fog_color": [0.76, 0.82, 0.88, 1],
+            "ambient_intensity": 0.7, "fog_color": [0.76, 0.82, 0.88, 1],
             "fog_start": 25, "fog_end": 220, "shadow_distance": 40}}]},
         mesh("Ground", "Plane", [0, 0, 20], [8, 1, 8], "sand", tiling=[0.5, 0.5]),
         mesh("Yard", "Box", [0, -0.45, 3], [12, 1, 8], "tiles", tiling=[1, 1]),
