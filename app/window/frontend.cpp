@@ -16,6 +16,7 @@
 #include "engine/data/data_error.h"
 #include "engine/render/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/environment.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/interface.h"
 #include "platform/input/input.h"
@@ -176,7 +177,8 @@ void Frontend::draw_camera(engine::Camera& camera) {
         window_.bind_target();
         frame_begun_ = true;
     }
-    scene_.draw_camera(camera, world_.service<engine::Renderers>(), textures_, first);
+    scene_.draw_camera(camera, world_.service<engine::Renderers>(),
+                       world_.service<engine::Environments>().current(), textures_, first);
     frame_draw_ += seconds_between(t0, Clock::now());
 }
 

@@ -59,6 +59,8 @@ public:
     Window& window() { return window_; }
     engine::World& world() { return world_; }
     ConsoleOverlay& console_overlay() { return overlay_; }
+    Textures& textures() { return textures_; }
+    const SceneRenderer& scene_renderer() const { return scene_; }
     void set_gizmos(bool on) { gizmos_ = on; }
     bool gizmos() const { return gizmos_; }
     void resize(int width, int height);

@@ -74,7 +74,13 @@ namespace app::gl {
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
-    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)               \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                 \
+    X(PFNGLDRAWBUFFERPROC, DrawBuffer)                         \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                         \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                   \
+    X(PFNGLTEXPARAMETERFVPROC, TexParameterfv)                 \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)
 // clang-format on
 
 #define FIRETEAM_GL_DECLARE(type, name) extern type name;

@@ -5,6 +5,7 @@
 
 namespace app::window {
 
+using engine::Vec2;
 using engine::Vec3;
 
 namespace {
@@ -26,37 +27,41 @@ void orient(MeshData& m) {
     }
 }
 
-void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+void quad(MeshData& m, const Vec3 (&corners)[4], Vec3 n, Vec3 tangent, Vec2 span) {
     auto base = uint32_t(m.vertices.size());
-    for (Vec3 p : {a, b, c, d}) m.vertices.push_back({p, n});
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) m.vertices.push_back({corners[i], n, tangent, uv[i], span});
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// Each face of the box: u across it and v up on the sides; u along x and v along
+// z on the top and bottom.
 MeshData box() {
     MeshData m;
     const float h = 0.5f;
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float s : {-1.0f, 1.0f}) {
-            // The face at coordinate `s * h` on `axis`, spanned by the other two axes.
-            auto at = [&](float u, float v) {
-                float c[3];
-                c[axis] = s * h;
-                c[(axis + 1) % 3] = u;
-                c[(axis + 2) % 3] = v;
-                return Vec3{c[0], c[1], c[2]};
-            };
-            float n[3] = {0, 0, 0};
-            n[axis] = s;
-            quad(m, at(-h, -h), at(h, -h), at(h, h), at(-h, h), {n[0], n[1], n[2]});
-        }
+    struct Face {
+        Vec3 n, u, v;
+    };
+    const Face faces[] = {
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+    };
+    for (const Face& f : faces) {
+        Vec3 c = f.n * h;
+        const Vec3 corners[4] = {c - f.u * h - f.v * h, c + f.u * h - f.v * h,
+                                 c + f.u * h + f.v * h, c - f.u * h + f.v * h};
+        quad(m, corners, f.n, f.u, {1, 1});
     }
     return m;
 }
 
 // A ring-and-band surface of revolution about y: `profile(t)` gives (radius,
-// y, normal radius part, normal y part) for t from 0 (bottom) to 1 (top).
+// y, normal radius part, normal y part) for t from 0 (bottom) to 1 (top). Its
+// texture's v runs from v0 to v1 over it; `span` is the whole shape's size along
+// u (around) and v (bottom to top).
 template <typename Profile>
-void revolve(MeshData& m, int rings, int segments, Profile profile) {
+void revolve(MeshData& m, int rings, int segments, Vec2 v_range, Vec2 span, Profile profile) {
     auto base = uint32_t(m.vertices.size());
     for (int r = 0; r <= rings; ++r) {
         float t = float(r) / float(rings);
@@ -64,7 +69,9 @@ void revolve(MeshData& m, int rings, int segments, Profile profile) {
         for (int s = 0; s <= segments; ++s) {
             float a = 2.0f * pi * float(s) / float(segments);
             float ca = std::cos(a), sa = std::sin(a);
-            m.vertices.push_back({{radius * ca, y, radius * sa}, {nr * ca, ny, nr * sa}});
+            Vec2 uv{float(s) / float(segments), v_range.x + (v_range.y - v_range.x) * t};
+            m.vertices.push_back(
+                {{radius * ca, y, radius * sa}, {nr * ca, ny, nr * sa}, {-sa, 0, ca}, uv, span});
         }
     }
     auto row = uint32_t(segments + 1);
@@ -82,7 +89,7 @@ struct ProfilePoint {
 
 MeshData sphere() {
     MeshData m;
-    revolve(m, 16, 24, [](float t) {
+    revolve(m, 16, 24, {0, 1}, {pi, pi * 0.5f}, [](float t) {
         float phi = pi * (t - 0.5f);  // -90..90 degrees of latitude
         float c = std::cos(phi), s = std::sin(phi);
         return ProfilePoint{0.5f * c, 0.5f * s, c, s};
@@ -92,14 +99,18 @@ MeshData sphere() {
 
 MeshData capsule() {
     MeshData m;
-    // Bottom hemisphere centred at y = -0.5, side from -0.5 to 0.5, top hemisphere at 0.5.
-    revolve(m, 8, 24, [](float t) {
+    // Bottom hemisphere centred at y = -0.5, side from -0.5 to 0.5, top hemisphere at
+    // 0.5; v by length along the side (a quarter circle, 1, a quarter circle).
+    const float cap = pi * 0.25f, total = 2 * cap + 1;
+    const Vec2 span{pi, total};
+    revolve(m, 8, 24, {0, cap / total}, span, [](float t) {
         float phi = pi * 0.5f * (t - 1.0f);  // -90..0
         float c = std::cos(phi), s = std::sin(phi);
         return ProfilePoint{0.5f * c, -0.5f + 0.5f * s, c, s};
     });
-    revolve(m, 1, 24, [](float t) { return ProfilePoint{0.5f, -0.5f + t, 1, 0}; });
-    revolve(m, 8, 24, [](float t) {
+    revolve(m, 1, 24, {cap / total, (cap + 1) / total}, span,
+            [](float t) { return ProfilePoint{0.5f, -0.5f + t, 1, 0}; });
+    revolve(m, 8, 24, {(cap + 1) / total, 1}, span, [](float t) {
         float phi = pi * 0.5f * t;  // 0..90
         float c = std::cos(phi), s = std::sin(phi);
         return ProfilePoint{0.5f * c, 0.5f + 0.5f * s, c, s};
@@ -107,12 +118,16 @@ MeshData capsule() {
     return m;
 }
 
+// A flat end cap, its texture laid on it from above (u along x, v along z).
 void disc(MeshData& m, float y, float ny, int segments) {
     auto centre = uint32_t(m.vertices.size());
-    m.vertices.push_back({{0, y, 0}, {0, ny, 0}});
+    const Vec3 tangent{1, 0, 0};
+    const Vec2 span{1, 1};
+    m.vertices.push_back({{0, y, 0}, {0, ny, 0}, tangent, {0.5f, 0.5f}, span});
     for (int s = 0; s <= segments; ++s) {
         float a = 2.0f * pi * float(s) / float(segments);
-        m.vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {0, ny, 0}});
+        float x = 0.5f * std::cos(a), z = 0.5f * std::sin(a);
+        m.vertices.push_back({{x, y, z}, {0, ny, 0}, tangent, {x + 0.5f, z + 0.5f}, span});
     }
     for (uint32_t s = 0; s < uint32_t(segments); ++s)
         m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
@@ -120,7 +135,8 @@ void disc(MeshData& m, float y, float ny, int segments) {
 
 MeshData cylinder() {
     MeshData m;
-    revolve(m, 1, 24, [](float t) { return ProfilePoint{0.5f, -1.0f + 2.0f * t, 1, 0}; });
+    revolve(m, 1, 24, {0, 1}, {pi, 2},
+            [](float t) { return ProfilePoint{0.5f, -1.0f + 2.0f * t, 1, 0}; });
     disc(m, -1.0f, -1.0f, 24);
     disc(m, 1.0f, 1.0f, 24);
     return m;
@@ -128,7 +144,8 @@ MeshData cylinder() {
 
 MeshData plane() {
     MeshData m;
-    quad(m, {-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, {0, 1, 0});
+    const Vec3 corners[4] = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    quad(m, corners, {0, 1, 0}, {1, 0, 0}, {10, 10});
     return m;
 }
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "app/window/gl_util.h"
 #include "app/window/primitives.h"
+#include "app/window/scene_shaders.h"
+#include "engine/render/application.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -17,53 +20,6 @@ using engine::Mat4;
 using engine::Vec3;
 
 namespace {
-
-const char* vertex_source = R"(#version 330 core
-in vec3 a_position;
-in vec3 a_normal;
-in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat4 u_view;
-uniform mat4 u_projection;
-uniform mat3 u_normal;
-out vec3 v_normal;
-out vec3 v_view;
-out vec2 v_uv;
-void main() {
-    vec4 view = u_view * (u_model * vec4(a_position, 1.0));
-    v_view = view.xyz;
-    v_normal = u_normal * a_normal;
-    v_uv = a_uv;
-    gl_Position = u_projection * view;
-}
-)";
-
-const char* fragment_source = R"(#version 330 core
-in vec3 v_normal;
-in vec3 v_view;
-in vec2 v_uv;
-uniform vec4 u_color;
-uniform vec3 u_light;
-uniform float u_lit;
-uniform vec4 u_fog_color;
-uniform vec2 u_fog;
-uniform float u_textured;
-uniform sampler2D u_texture;
-out vec4 o_color;
-void main() {
-    vec4 base = u_color;
-    if (u_textured > 0.5) base *= texture(u_texture, v_uv);
-    vec3 c = base.rgb;
-    if (u_lit > 0.5) {
-        vec3 n = normalize(v_normal);
-        float diffuse = max(dot(n, u_light), 0.0);
-        float sky = 0.5 + 0.5 * n.y;
-        c *= 0.35 + 0.15 * sky + 0.55 * diffuse;
-    }
-    float fog = clamp((length(v_view) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-    o_color = vec4(mix(c, u_fog_color.rgb, fog), base.a);
-}
-)";
 
 const char* line_vertex_source = R"(#version 330 core
 in vec3 a_position;
@@ -82,38 +38,36 @@ out vec4 o_color;
 void main() { o_color = v_color; }
 )";
 
-// Where fog begins and where it is complete, from the camera's far plane.
-void fog_range(float far, float& start, float& end) {
-    end = std::min(far, 300.0f);
-    start = end * 0.25f;
+
+void uniform3(GLint at, Vec3 v) {
+    gl::Uniform3f(at, v.x, v.y, v.z);
 }
 
 }  // namespace
 
-Vec3 SceneRenderer::light_direction() {
-    return engine::normalized(Vec3{0.3f, 0.8f, -0.5f});
-}
-
 bool SceneRenderer::create() {
-    program_ = build_program("scene", vertex_source, fragment_source, "a_position,a_normal,a_uv");
     line_program_ =
         build_program("gizmo", line_vertex_source, line_fragment_source, "a_position,a_color");
-    if (!program_ || !line_program_) return false;
-    u_model_ = gl::GetUniformLocation(program_, "u_model");
-    u_view_ = gl::GetUniformLocation(program_, "u_view");
-    u_projection_ = gl::GetUniformLocation(program_, "u_projection");
-    u_normal_ = gl::GetUniformLocation(program_, "u_normal");
-    u_color_ = gl::GetUniformLocation(program_, "u_color");
-    u_light_ = gl::GetUniformLocation(program_, "u_light");
-    u_lit_ = gl::GetUniformLocation(program_, "u_lit");
-    u_fog_color_ = gl::GetUniformLocation(program_, "u_fog_color");
-    u_fog_ = gl::GetUniformLocation(program_, "u_fog");
-    u_textured_ = gl::GetUniformLocation(program_, "u_textured");
-    u_texture_ = gl::GetUniformLocation(program_, "u_texture");
+    depth_program_ = build_program("shadow", depth_vertex_source, depth_fragment_source, "a_position");
+    sky_program_ = build_program("sky", sky_vertex_source, sky_fragment_source, "a_position");
+    surfaces_.reserve(8);
+    use_quality(engine::Application::instance().quality_level());
+    if (!surface_ || !line_program_ || !depth_program_ || !sky_program_) return false;
     u_line_view_projection_ = gl::GetUniformLocation(line_program_, "u_view_projection");
+    u_depth_light_model_ = gl::GetUniformLocation(depth_program_, "u_light_model");
+    u_sky_forward_ = gl::GetUniformLocation(sky_program_, "u_forward");
+    u_sky_right_ = gl::GetUniformLocation(sky_program_, "u_right");
+    u_sky_up_ = gl::GetUniformLocation(sky_program_, "u_up");
+    u_sky_top_ = gl::GetUniformLocation(sky_program_, "u_sky_top");
+    u_sky_horizon_ = gl::GetUniformLocation(sky_program_, "u_sky_horizon");
+    u_sky_fog_ = gl::GetUniformLocation(sky_program_, "u_fog_color");
+    u_sky_sun_ = gl::GetUniformLocation(sky_program_, "u_sun");
+    u_sky_sun_light_ = gl::GetUniformLocation(sky_program_, "u_sun_light");
+    u_sky_disc_ = gl::GetUniformLocation(sky_program_, "u_sun_disc");
 
-    auto upload = [](Mesh& mesh, const void* vertices, size_t vertex_bytes, GLsizei stride,
-                     const std::vector<uint32_t>& indices, bool uv) {
+    // Attributes: position, normal, tangent, uv (uv and span); `floats` per vertex.
+    auto upload = [](Mesh& mesh, const void* vertices, size_t vertex_bytes, int floats,
+                     const std::vector<uint32_t>& indices) {
         gl::GenVertexArrays(1, &mesh.vao);
         gl::GenBuffers(1, &mesh.vbo);
         gl::GenBuffers(1, &mesh.ibo);
@@ -123,29 +77,42 @@ bool SceneRenderer::create() {
         gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
         gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
                        indices.data(), GL_STATIC_DRAW);
-        gl::EnableVertexAttribArray(0);
-        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        gl::EnableVertexAttribArray(1);
-        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                                reinterpret_cast<void*>(3 * sizeof(float)));
-        if (uv) {
-            gl::EnableVertexAttribArray(2);
-            gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                                    reinterpret_cast<void*>(6 * sizeof(float)));
+        auto stride = GLsizei(size_t(floats) * sizeof(float));
+        const int sizes[4] = {3, 3, 3, 4};
+        size_t offset = 0;
+        for (GLuint a = 0; a < 4; ++a) {
+            gl::EnableVertexAttribArray(a);
+            gl::VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                    reinterpret_cast<void*>(offset * sizeof(float)));
+            offset += size_t(sizes[a]);
         }
         gl::BindVertexArray(0);
         mesh.count = GLsizei(indices.size());
     };
+    static_assert(sizeof(MeshVertex) == 13 * sizeof(float));
     for (int s = 0; s < 5; ++s) {
         MeshData data = make_primitive(engine::PrimitiveShape(s));
-        upload(meshes_[s], data.vertices.data(), data.vertices.size() * sizeof(MeshVertex),
-               GLsizei(sizeof(MeshVertex)), data.indices, false);
+        upload(meshes_[s], data.vertices.data(), data.vertices.size() * sizeof(MeshVertex), 13,
+               data.indices);
     }
     // The sprite quad faces -z (toward a camera looking along +z); both sides draw.
-    const float quad[] = {-0.5f, -0.5f, 0, 0, 0, -1, 0, 0, -0.5f, 0.5f,  0, 0, 0, -1, 0, 1,
-                          0.5f,  0.5f,  0, 0, 0, -1, 1, 1, 0.5f,  -0.5f, 0, 0, 0, -1, 1, 0};
+    // Per vertex: position, normal, tangent, uv, span.
+    const float quad[] = {-0.5f, -0.5f, 0, 0, 0, -1, 1, 0, 0, 0, 0, 1, 1,
+                          -0.5f, 0.5f,  0, 0, 0, -1, 1, 0, 0, 0, 1, 1, 1,
+                          0.5f,  0.5f,  0, 0, 0, -1, 1, 0, 0, 1, 1, 1, 1,
+                          0.5f,  -0.5f, 0, 0, 0, -1, 1, 0, 0, 1, 0, 1, 1};
     const std::vector<uint32_t> quad_indices = {0, 1, 2, 0, 2, 3};
-    upload(quad_, quad, sizeof quad, GLsizei(8 * sizeof(float)), quad_indices, true);
+    upload(quad_, quad, sizeof quad, 13, quad_indices);
+
+    gl::GenVertexArrays(1, &sky_.vao);
+    gl::GenBuffers(1, &sky_.vbo);
+    gl::BindVertexArray(sky_.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, sky_.vbo);
+    const float sky[] = {-1, -1, 3, -1, -1, 3};
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, GLsizei(2 * sizeof(float)), nullptr);
+    sky_.count = 3;
 
     gl::GenVertexArrays(1, &line_vao_);
     gl::GenBuffers(1, &line_vbo_);
@@ -158,6 +125,7 @@ bool SceneRenderer::create() {
     gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(3 * sizeof(float)));
     gl::BindVertexArray(0);
+    opaque_.reserve(1024);
     translucent_.reserve(256);
     return true;
 }
@@ -171,43 +139,125 @@ void SceneRenderer::destroy() {
     };
     for (Mesh& m : meshes_) drop(m);
     drop(quad_);
+    drop(sky_);
+    for (Surface& s : surfaces_)
+        if (s.program) gl::DeleteProgram(s.program);
+    surfaces_.clear();
+    surface_ = nullptr;
+    quality_level_ = -1;
+    shadow_map_.destroy();
+    for (GLuint* p : {&line_program_, &depth_program_, &sky_program_}) {
+        if (*p) gl::DeleteProgram(*p);
+        *p = 0;
+    }
     if (line_vbo_) gl::DeleteBuffers(1, &line_vbo_);
     if (line_vao_) gl::DeleteVertexArrays(1, &line_vao_);
-    if (program_) gl::DeleteProgram(program_);
-    if (line_program_) gl::DeleteProgram(line_program_);
-    line_vbo_ = line_vao_ = program_ = line_program_ = 0;
+    line_vbo_ = line_vao_ = 0;
+}
+
+SceneRenderer::Surface* SceneRenderer::surface_for(const RenderQuality& q) {
+    bool shadows = q.shadow_size > 0;
+    int taps = shadows ? q.shadow_taps : 1;
+    for (Surface& s : surfaces_)
+        if (s.per_pixel == q.per_pixel && s.shadows == shadows && s.taps == taps) return &s;
+    std::string vs = surface_vertex_source(q.per_pixel, shadows);
+    std::string fs = surface_fragment_source(q.per_pixel, shadows, taps);
+    GLuint program =
+        build_program("scene", vs.c_str(), fs.c_str(), "a_position,a_normal,a_tangent,a_uv");
+    if (!program) return nullptr;
+    Surface s;
+    s.program = program;
+    s.per_pixel = q.per_pixel;
+    s.shadows = shadows;
+    s.taps = taps;
+    auto at = [&](const char* name) { return gl::GetUniformLocation(program, name); };
+    s.model = at("u_model");
+    s.view = at("u_view");
+    s.projection = at("u_projection");
+    s.normal = at("u_normal");
+    s.tiling = at("u_tiling");
+    s.color = at("u_color");
+    s.lit = at("u_lit");
+    s.textured = at("u_textured");
+    s.texture = at("u_texture");
+    s.roughness = at("u_roughness");
+    s.eye = at("u_eye");
+    s.sun = at("u_sun");
+    s.sun_light = at("u_sun_light");
+    s.sky_ambient = at("u_sky_ambient");
+    s.ground_ambient = at("u_ground_ambient");
+    s.fog_color = at("u_fog_color");
+    s.fog = at("u_fog");
+    s.shadow_matrix = at("u_shadow_matrix");
+    s.shadow_offset = at("u_shadow_offset");
+    s.shadow_map = at("u_shadow_map");
+    s.shadow_params = at("u_shadow_params");
+    surfaces_.push_back(s);
+    return &surfaces_.back();
+}
+
+// Follows the application's quality level; a path that cannot be built falls
+// back to the cheaper one (no shadows, then light per vertex).
+void SceneRenderer::use_quality(int level) {
+    if (level == quality_level_ && surface_) return;
+    quality_level_ = level;
+    RenderQuality q = RenderQuality::for_level(level);
+    if (q.shadow_size > 0 && shadow_map_.size() != q.shadow_size &&
+        !shadow_map_.create(q.shadow_size))
+        q.shadow_size = 0;
+    if (q.shadow_size == 0) shadow_map_.destroy();
+    surface_ = surface_for(q);
+    if (!surface_ && q.shadow_size > 0) {
+        shadow_map_.destroy();
+        q.shadow_size = 0;
+        surface_ = surface_for(q);
+    }
+    if (!surface_) {
+        q = RenderQuality::vertex_lighting();
+        surface_ = surface_for(q);
+    }
+    quality_ = q;
 }
 
 void SceneRenderer::set_model(const Mat4& model) {
-    gl::UniformMatrix4fv(u_model_, 1, GL_FALSE, model.m);
+    gl::UniformMatrix4fv(surface_->model, 1, GL_FALSE, model.m);
     // Normals go through the inverse transpose, so non-uniform scale keeps them square.
     Mat4 inv = engine::inverse(model);
     float n[9];
     for (int col = 0; col < 3; ++col)
         for (int row = 0; row < 3; ++row) n[col * 3 + row] = inv(col, row);
-    gl::UniformMatrix3fv(u_normal_, 1, GL_FALSE, n);
+    gl::UniformMatrix3fv(surface_->normal, 1, GL_FALSE, n);
 }
 
 void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures) {
     Mat4 model = r.transform().local_to_world();
+    const Surface& s = *surface_;
     if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(&r)) {
-        Color c = mesh->drawn_material().color;
-        const Mesh& m = meshes_[int(mesh->shape)];
+        engine::Material m = mesh->drawn_material();
+        const Mesh& shape = meshes_[int(mesh->shape)];
         set_model(model);
-        gl::Uniform4f(u_color_, c.r, c.g, c.b, c.a);
-        gl::Uniform1f(u_lit_, 1);
-        gl::Uniform1f(u_textured_, 0);
-        gl::BindVertexArray(m.vao);
-        gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        gl::Uniform4f(s.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        gl::Uniform1f(s.lit, 1);
+        gl::Uniform1f(s.roughness, m.roughness);
+        if (m.texture.empty()) {
+            gl::Uniform1f(s.textured, 0);
+        } else {
+            gl::Uniform1f(s.textured, 1);
+            gl::Uniform3f(s.tiling, m.tiling.x, m.tiling.y, m.tiling_per_face ? 1.0f : 0.0f);
+            gl::BindTexture(GL_TEXTURE_2D, textures.surface(m.texture).id);
+        }
+        gl::BindVertexArray(shape.vao);
+        gl::DrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_INT, nullptr);
         ++draw_calls_;
     } else if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(&r)) {
         Color c = sprite->color * sprite->drawn_material().color;
         const Texture& t =
             sprite->sprite.empty() ? textures.white() : textures.sprite(sprite->sprite);
         set_model(model);
-        gl::Uniform4f(u_color_, c.r, c.g, c.b, c.a);
-        gl::Uniform1f(u_lit_, 0);
-        gl::Uniform1f(u_textured_, 1);
+        gl::Uniform4f(s.color, c.r, c.g, c.b, c.a);
+        gl::Uniform1f(s.lit, 0);
+        gl::Uniform1f(s.textured, 1);
+        gl::Uniform3f(s.tiling, 1, 1, 1);
         gl::BindTexture(GL_TEXTURE_2D, t.id);
         gl::Disable(GL_CULL_FACE);
         gl::BindVertexArray(quad_.vao);
@@ -217,11 +267,91 @@ void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures)
     }
 }
 
+// The sun's depth map of the opaque meshes near the view. Restores the bound
+// target and viewport.
+void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Renderers& renderers,
+                                 const Lighting& lighting) {
+    const engine::Transform& eye = camera.transform();
+    shadow_fit_ = fit_shadow(eye.position(), eye.forward(), camera.effective_field_of_view(),
+                             engine::Camera::aspect(), camera.effective_near(),
+                             lighting.shadow_distance, lighting.sun, shadow_map_.size());
+    GLint target = 0, viewport[4] = {};
+    gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    gl::GetIntegerv(GL_VIEWPORT, viewport);
+    shadow_map_.begin();
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 2.0f);
+    gl::UseProgram(depth_program_);
+    // Casters: what lies within the covered sphere, or beyond it toward the sun.
+    const Vec3 centre = shadow_fit_.centre;
+    const float reach = shadow_fit_.radius;
+    for (const engine::Renderer* r : renderers.all()) {
+        if (!r->active_and_enabled()) continue;
+        auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
+        if (!mesh || mesh->drawn_material().color.a < 0.999f) continue;
+        engine::Bounds b = mesh->world_bounds();
+        Vec3 d = b.center - centre;
+        float along = engine::dot(d, lighting.sun);
+        Vec3 across = d - lighting.sun * along;
+        float extent = engine::length(b.extents);
+        if (engine::length(across) > reach + extent || along < -(reach + extent)) continue;
+        Mat4 lm = shadow_fit_.projection * mesh->transform().local_to_world();
+        gl::UniformMatrix4fv(u_depth_light_model_, 1, GL_FALSE, lm.m);
+        const Mesh& m = meshes_[int(mesh->shape)];
+        gl::BindVertexArray(m.vao);
+        gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++draw_calls_;
+    }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    gl::Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void SceneRenderer::draw_sky(const engine::Camera& camera, const Lighting& l) {
+    const engine::Transform& eye = camera.transform();
+    float ty = std::tan(camera.effective_field_of_view() * 0.5f * 3.14159265f / 180.0f);
+    float tx = ty * engine::Camera::aspect();
+    gl::UseProgram(sky_program_);
+    uniform3(u_sky_forward_, eye.forward());
+    uniform3(u_sky_right_, eye.right() * tx);
+    uniform3(u_sky_up_, eye.up() * ty);
+    uniform3(u_sky_top_, l.sky_top);
+    uniform3(u_sky_horizon_, l.sky_horizon);
+    uniform3(u_sky_fog_, l.fog_color);
+    uniform3(u_sky_sun_, l.sun);
+    uniform3(u_sky_sun_light_, l.sun_light);
+    gl::Uniform1f(u_sky_disc_, l.sun_disc_cos);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::BindVertexArray(sky_.vao);
+    gl::DrawArrays(GL_TRIANGLES, 0, sky_.count);
+    ++draw_calls_;
+    gl::Enable(GL_CULL_FACE);
+    gl::DepthMask(GL_TRUE);
+    gl::DepthFunc(GL_LESS);
+}
+
 void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Renderers& renderers,
-                                Textures& textures, bool clear_color) {
+                                const engine::Environment* environment, Textures& textures,
+                                bool clear_color) {
     draw_calls_ = 0;
+    use_quality(engine::Application::instance().quality_level());
+    if (!surface_) return;
+    textures.set_trilinear(quality_.trilinear);
+    Lighting light = Lighting::resolve(environment, camera);
+    drew_shadows_ = quality_.shadow_size > 0 && shadow_map_.ready();
+    if (drew_shadows_) draw_shadows(camera, renderers, light);
+
+    // The sky stands in for the clear colour of a frame's first camera: it covers
+    // every pixel nothing else does. A later camera draws over the picture.
+    bool sky = light.sky && clear_color;
     Color bg = camera.background;
-    if (clear_color) {
+    if (clear_color && !sky) {
         gl::ClearColor(bg.r, bg.g, bg.b, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
@@ -237,41 +367,66 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
 
     Mat4 view = camera.view_matrix();
     Mat4 projection = camera.projection_matrix();
-    float fog_start = 0, fog_end = 0;
-    fog_range(camera.effective_far(), fog_start, fog_end);
-    Vec3 light = light_direction();
-
-    gl::UseProgram(program_);
-    gl::UniformMatrix4fv(u_view_, 1, GL_FALSE, view.m);
-    gl::UniformMatrix4fv(u_projection_, 1, GL_FALSE, projection.m);
-    gl::Uniform3f(u_light_, light.x, light.y, light.z);
-    gl::Uniform4f(u_fog_color_, bg.r, bg.g, bg.b, 1);
-    gl::Uniform2f(u_fog_, fog_start, fog_end);
-    gl::Uniform1i(u_texture_, 0);
-    gl::ActiveTexture(GL_TEXTURE0);
-
     Vec3 eye = camera.transform().position();
+    const Surface& s = *surface_;
+    auto begin_surfaces = [&] {
+        gl::UseProgram(s.program);
+        gl::UniformMatrix4fv(s.view, 1, GL_FALSE, view.m);
+        gl::UniformMatrix4fv(s.projection, 1, GL_FALSE, projection.m);
+        uniform3(s.eye, eye);
+        uniform3(s.sun, light.sun);
+        uniform3(s.sun_light, light.sun_light);
+        uniform3(s.sky_ambient, light.sky_ambient);
+        uniform3(s.ground_ambient, light.ground_ambient);
+        uniform3(s.fog_color, light.fog_color);
+        gl::Uniform2f(s.fog, light.fog_start, light.fog_end);
+        gl::Uniform3f(s.tiling, 1, 1, 1);
+        gl::Uniform1i(s.texture, 0);
+        if (s.shadows) {
+            gl::Uniform1i(s.shadow_map, 1);
+            gl::UniformMatrix4fv(s.shadow_matrix, 1, GL_FALSE, shadow_fit_.texture.m);
+            gl::Uniform1f(s.shadow_offset, drew_shadows_ ? shadow_fit_.texel_world * 1.5f : 0);
+            float d = drew_shadows_ ? light.shadow_distance : 0;
+            gl::Uniform3f(s.shadow_params, 1.0f / float(std::max(shadow_map_.size(), 1)),
+                          d * 0.8f, std::max(d, 0.001f));
+            gl::ActiveTexture(GL_TEXTURE1);
+            gl::BindTexture(GL_TEXTURE_2D, shadow_map_.texture());
+        }
+        gl::ActiveTexture(GL_TEXTURE0);
+    };
+    begin_surfaces();
+
+    opaque_.clear();
     translucent_.clear();
     for (const engine::Renderer* r : renderers.all()) {
         if (!r->active_and_enabled()) continue;
         bool see_through = r->drawn_material().color.a < 0.999f ||
                            dynamic_cast<const engine::SpriteRenderer*>(r) != nullptr;
-        if (see_through) {
-            translucent_.push_back({r, engine::length(r->world_bounds().center - eye)});
-            continue;
-        }
-        draw_renderer(*r, textures);
+        float distance = engine::length(r->world_bounds().center - eye);
+        (see_through ? translucent_ : opaque_).push_back({r, distance});
+    }
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+    for (const Placed& o : opaque_) draw_renderer(*o.renderer, textures);
+    if (sky) {
+        draw_sky(camera, light);
+        begin_surfaces();
     }
     if (!translucent_.empty()) {
         std::sort(
             translucent_.begin(), translucent_.end(),
-            [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
+            [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        for (const Translucent& t : translucent_) draw_renderer(*t.renderer, textures);
+        for (const Placed& t : translucent_) draw_renderer(*t.renderer, textures);
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
+    }
+    if (s.shadows) {  // the shadow map may become a draw target again next frame
+        gl::ActiveTexture(GL_TEXTURE1);
+        gl::BindTexture(GL_TEXTURE_2D, 0);
+        gl::ActiveTexture(GL_TEXTURE0);
     }
     gl::BindVertexArray(0);
     gl::Disable(GL_CULL_FACE);

@@ -1,20 +1,30 @@
 #pragma once
 // The 3D pass of one camera: every enabled mesh renderer's primitive in its
-// material colour and every sprite renderer's textured quad, under one fixed
-// directional light with a sky/ground ambient, and distance fog toward the
-// camera's background colour. Opaque things draw first with depth writes;
-// translucent ones (alpha below 1) after them, farthest first.
+// material (colour times texture, roughness) and every sprite renderer's textured
+// quad, lit by the world's Environment (see lighting.h): a sun with a shadow
+// map, hemisphere ambient and a small highlight, distance fog, and the sky
+// gradient with the sun's disc behind everything. The application's quality
+// level picks the cheaper paths (render_quality.h). Opaque things draw first
+// with depth writes, then the sky where nothing was drawn, then translucent ones
+// (alpha below 1) farthest first.
 //
 // The gizmo pass (behaviours' on_gizmo_draw records) draws lines through the
 // main camera when the frontend turns it on.
 #include <vector>
 
 #include "app/window/gl_api.h"
+#include "app/window/lighting.h"
+#include "app/window/render_quality.h"
+#include "app/window/shadow_map.h"
 #include "app/window/textures.h"
 #include "engine/core/math/mat4.h"
 #include "engine/render/camera.h"
 #include "engine/render/gizmo.h"
 #include "engine/render/renderer.h"
+
+namespace engine {
+class Environment;
+}
 
 namespace app::window {
 
@@ -23,40 +33,67 @@ public:
     bool create();
     void destroy();
 
-    // Draws the world's renderers as `camera` sees them into the bound target.
-    // `clear_color`: the first camera of a frame clears to its background; a
-    // later one keeps the colour and clears depth only.
+    // Draws the world's renderers as `camera` sees them into the bound target,
+    // lit by `environment` (none: the plain look). `clear_color`: the first
+    // camera of a frame clears to its background; a later one keeps the colour
+    // and clears depth only.
     void draw_camera(const engine::Camera& camera, const engine::Renderers& renderers,
-                     Textures& textures, bool clear_color);
+                     const engine::Environment* environment, Textures& textures,
+                     bool clear_color);
     void draw_gizmos(const engine::Camera& camera, const engine::GizmoDraw& gizmos);
 
-    // Draw calls of the latest camera.
+    // Draw calls of the latest camera (the shadow pass's included).
     size_t draw_calls() const { return draw_calls_; }
-
-    // The direction toward the light, in world space.
-    static engine::Vec3 light_direction();
+    // The quality the latest camera drew at (shadows off when the map could not be made).
+    const RenderQuality& quality() const { return quality_; }
+    bool drew_shadows() const { return drew_shadows_; }
 
 private:
     struct Mesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
-    struct Translucent {
+    struct Placed {  // a renderer and its distance from the eye
         const engine::Renderer* renderer;
         float distance;
     };
+    // One variant of the surface shader and where its uniforms are.
+    struct Surface {
+        GLuint program = 0;
+        bool per_pixel = true, shadows = false;
+        int taps = 1;
+        GLint model = -1, view = -1, projection = -1, normal = -1, tiling = -1, color = -1,
+              lit = -1, textured = -1, texture = -1, roughness = -1, eye = -1, sun = -1,
+              sun_light = -1, sky_ambient = -1, ground_ambient = -1, fog_color = -1, fog = -1,
+              shadow_matrix = -1, shadow_offset = -1, shadow_map = -1, shadow_params = -1;
+    };
+    Surface* surface_for(const RenderQuality& q);
+    void use_quality(int level);
+    void draw_shadows(const engine::Camera& camera, const engine::Renderers& renderers,
+                      const Lighting& lighting);
+    void draw_sky(const engine::Camera& camera, const Lighting& lighting);
     void draw_renderer(const engine::Renderer& r, Textures& textures);
     void set_model(const engine::Mat4& model);
 
     Mesh meshes_[5];
     Mesh quad_;  // sprites: unit quad in the xy plane with texture coordinates
-    GLuint program_ = 0;
-    GLint u_model_ = -1, u_view_ = -1, u_projection_ = -1, u_normal_ = -1, u_color_ = -1,
-          u_light_ = -1, u_lit_ = -1, u_fog_color_ = -1, u_fog_ = -1, u_textured_ = -1,
-          u_texture_ = -1;
+    Mesh sky_;   // a triangle over the whole screen
+    std::vector<Surface> surfaces_;  // built on first use, at most a few
+    Surface* surface_ = nullptr;     // the one in use
+    RenderQuality quality_;
+    int quality_level_ = -1;
+    ShadowMap shadow_map_;
+    ShadowFit shadow_fit_;
+    bool drew_shadows_ = false;
+    GLuint depth_program_ = 0, sky_program_ = 0;
+    GLint u_depth_light_model_ = -1;
+    GLint u_sky_forward_ = -1, u_sky_right_ = -1, u_sky_up_ = -1, u_sky_top_ = -1,
+          u_sky_horizon_ = -1, u_sky_fog_ = -1, u_sky_sun_ = -1, u_sky_sun_light_ = -1,
+          u_sky_disc_ = -1;
     GLuint line_program_ = 0, line_vao_ = 0, line_vbo_ = 0;
     GLint u_line_view_projection_ = -1;
-    std::vector<Translucent> translucent_;
+    std::vector<Placed> opaque_;       // nearest first: hidden pixels are not shaded
+    std::vector<Placed> translucent_;  // farthest first
     std::vector<float> lines_;
     size_t draw_calls_ = 0;
 };

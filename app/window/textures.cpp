@@ -54,6 +54,7 @@ void Textures::create() {
 }
 
 void Textures::destroy() {
+    drop_surfaces();
     for (auto& [name, t] : sprites_)
         if (t.id && t.id != white_.id) gl::DeleteTextures(1, &t.id);
     sprites_.clear();
@@ -64,6 +65,7 @@ void Textures::destroy() {
 void Textures::set_assets_dir(const std::string& dir) {
     if (dir == assets_dir_) return;
     assets_dir_ = dir;
+    drop_surfaces();
     for (auto& [name, t] : sprites_)
         if (t.id && t.id != white_.id) gl::DeleteTextures(1, &t.id);
     sprites_.clear();
@@ -88,6 +90,76 @@ const Texture& Textures::sprite(std::string_view name) {
         }
     }
     return sprites_.emplace(std::move(key), t).first->second;
+}
+
+}  // namespace app::window
+
+namespace app::window {
+
+namespace {
+
+GLint min_filter(bool trilinear) {
+    return trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+}
+
+}  // namespace
+
+void Textures::drop_surfaces() {
+    for (Texture& t : surfaces_)
+        if (t.id && t.id != white_.id) gl::DeleteTextures(1, &t.id);
+    surfaces_.clear();
+    surface_tried_.clear();
+}
+
+const Texture& Textures::surface(engine::TextureName name) {
+    if (name.empty()) return white_;
+    size_t id = name.id();
+    if (id < surface_tried_.size() && surface_tried_[id]) return surfaces_[id];
+    if (id >= surfaces_.size()) {
+        surfaces_.resize(id + 1, white_);
+        surface_tried_.resize(id + 1, false);
+    }
+    surface_tried_[id] = true;
+    const std::string& key = name.str();
+    std::string path = assets_dir_ + "/textures/" + key + ".png";
+    std::string error;
+    Texture t = white_;
+    if (!engine::TextureName::valid(key)) {
+        engine::Log::warning("Texture \"" + key + "\" is not a plain name; drawing its plain colour");
+    } else if (auto pixels = read_image(path, error)) {
+        t.width = pixels->width;
+        t.height = pixels->height;
+        gl::GenTextures(1, &t.id);
+        gl::BindTexture(GL_TEXTURE_2D, t.id);
+        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, pixels->rgba.data());
+        gl::GenerateMipmap(GL_TEXTURE_2D);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter(trilinear_));
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        double sum[3] = {0, 0, 0};
+        for (size_t i = 0; i + 3 < pixels->rgba.size(); i += 4)
+            for (int c = 0; c < 3; ++c) sum[c] += pixels->rgba[i + size_t(c)];
+        double n = double(pixels->rgba.size() / 4) * 255.0;
+        for (int c = 0; c < 3; ++c) t.average[c] = n > 0 ? float(sum[c] / n) : 1.0f;
+    } else {
+        engine::Log::warning("Texture \"" + key + "\" cannot be read (" + path + ": " + error +
+                             "); drawing its plain colour");
+    }
+    surfaces_[id] = t;
+    return surfaces_[id];
+}
+
+void Textures::set_trilinear(bool on) {
+    if (on == trilinear_) return;
+    trilinear_ = on;
+    for (Texture& t : surfaces_) {
+        if (!t.id || t.id == white_.id) continue;
+        gl::BindTexture(GL_TEXTURE_2D, t.id);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter(on));
+    }
 }
 
 }  // namespace app::window

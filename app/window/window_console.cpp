@@ -14,7 +14,9 @@
 //                                       the label's rectangle are in the label's colour
 //   expect-projected PATH [TOL]         fail unless the pixel where the main camera projects
 //                                       the centre of PATH's mesh renderer shows the renderer's
-//                                       colour under some amount of light (0.3 to 1)
+//                                       colour under some amount of light (0.3 to 1); for a
+//                                       textured material, the mean of the 9x9 pixels there
+//                                       against its colour times the texture's mean colour
 //   window-size W H                     resize the window (the screen size follows)
 //   console-overlay open|close          show or hide the in-game console
 //   gizmos on|off                       the gizmo pass
@@ -245,9 +247,23 @@ void check_projected(Console& console, const Console::Args& args) {
         throw ExpectationFailed(args[0] + " projects off the screen (" + std::to_string(s.x) +
                                 ", " + std::to_string(s.y) + ", depth " + std::to_string(s.z) +
                                 ")");
+    engine::Material material = mesh->drawn_material();
+    engine::Color c = material.color;
     std::vector<uint8_t> p;
-    f.window().read_pixels(px, py, 1, 1, p);
-    engine::Color c = mesh->drawn_material().color;
+    if (material.texture.empty()) {
+        f.window().read_pixels(px, py, 1, 1, p);
+    } else {
+        // A textured surface: its mean colour against the pixels around the point.
+        const Texture& t = f.textures().surface(material.texture);
+        c = {c.r * t.average[0], c.g * t.average[1], c.b * t.average[2], c.a};
+        f.window().read_pixels(px - 4, py - 4, 9, 9, p);
+        float sum[3] = {0, 0, 0};
+        size_t n = p.size() / 4;
+        for (size_t i = 0; i < p.size(); i += 4)
+            for (int k = 0; k < 3; ++k) sum[k] += float(p[i + size_t(k)]);
+        p.assign(4, 255);
+        for (int k = 0; k < 3; ++k) p[size_t(k)] = uint8_t(n ? sum[k] / float(n) + 0.5f : 0);
+    }
     // The light that best explains the pixel, kept to what the lighting can give.
     float cc = c.r * c.r + c.g * c.g + c.b * c.b;
     float pc = (float(p[0]) * c.r + float(p[1]) * c.g + float(p[2]) * c.b) / 255.0f;

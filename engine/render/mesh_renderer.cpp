@@ -9,6 +9,10 @@ ENGINE_REGISTER(MeshRenderer, "MeshRenderer") {
     t.base<Renderer>();
     t.field("shape", &MeshRenderer::shape);
     t.field("color", &MeshRenderer::color);
+    t.field("texture", &MeshRenderer::texture);
+    t.field("roughness", &MeshRenderer::roughness);
+    t.field("tiling", &MeshRenderer::tiling);
+    t.field("tiling_per_face", &MeshRenderer::tiling_per_face);
 }
 
 Bounds MeshRenderer::local_bounds(PrimitiveShape shape) {

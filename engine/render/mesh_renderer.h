@@ -7,8 +7,15 @@
 //   Cylinder  radius 0.5, height 2 along y
 //   Plane     10 x 10 in the xz plane, facing +y
 //
-// Scene data: {"type": "MeshRenderer", "fields": {"shape": "Box", "color": [r, g, b, a]}}
-// "color" is the shared material's colour; see Renderer::material().
+// Scene data: {"type": "MeshRenderer", "fields": {"shape": "Box", "color": [r, g, b, a],
+//     "texture": "brick", "roughness": 0.8, "tiling": [1, 1], "tiling_per_face": false}}
+// They make the shared material (see Renderer::material() and Material):
+//   color            white; multiplies the texture
+//   texture          "" (none); a name under assets/textures/ ("sand", "brick", ...)
+//   roughness        0.8; 0 polished .. 1 matt
+//   tiling           [1, 1]: texture repeats per metre along the surface's u and v
+//                    (a box's sides: u across, v up)
+//   tiling_per_face  false; true: `tiling` counts repeats per face instead
 #include "engine/core/math/color.h"
 #include "engine/data/field_codec.h"
 #include "engine/render/renderer.h"
@@ -21,8 +28,14 @@ class MeshRenderer : public Renderer {
 public:
     PrimitiveShape shape = PrimitiveShape::Box;
     Color color = Color::white();
+    TextureName texture;
+    float roughness = 0.8f;
+    Vec2 tiling{1.0f, 1.0f};
+    bool tiling_per_face = false;
 
-    Material shared_material() const override { return Material{color}; }
+    Material shared_material() const override {
+        return Material{color, texture, roughness, tiling, tiling_per_face};
+    }
     // The primitive's local box under the transform (a rotated sphere gets the
     // box around its rotated local box).
     Bounds world_bounds() const override;

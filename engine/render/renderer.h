@@ -1,7 +1,7 @@
 #pragma once
 // Renderers draw something at a scene object's transform: a primitive mesh
 // (MeshRenderer) or a sprite (SpriteRenderer). Every renderer has a world-space
-// bounding box and a colour material. The material named in scene data is
+// bounding box and a material (colour, texture, roughness). The material named in scene data is
 // shared; material() makes the renderer its own copy on first access, so a
 // change through it affects this renderer only and is what gets drawn from then on.
 #include <cstdint>
@@ -9,14 +9,24 @@
 #include <vector>
 
 #include "engine/core/math/color.h"
+#include "engine/core/math/vec.h"
 #include "engine/render/bounds.h"
+#include "engine/render/texture_name.h"
 #include "engine/scene/component.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
+// What a surface is made of. The texture (none: plain colour) is multiplied by
+// the colour; roughness 0 is polished (a small sharp highlight), 1 is matt (none).
+// Tiling: texture repeats per metre along the surface, or per face when
+// `tiling_per_face` (a box's face, a plane, once around a round shape).
 struct Material {
     Color color = Color::white();
+    TextureName texture;
+    float roughness = 0.8f;
+    Vec2 tiling{1.0f, 1.0f};
+    bool tiling_per_face = false;
 };
 
 class Renderer : public Component {

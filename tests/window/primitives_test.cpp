@@ -79,4 +79,41 @@ TEST(Primitives, TrianglesFaceOutAndWindCounterClockwiseFromOutside) {
     }
 }
 
+// Texture coordinates: 0..1 across each face, a tangent along the surface, the
+// face's size; on a box's sides and round shapes v runs up, so bricks lie flat.
+TEST(Primitives, TextureCoordinatesRunAcrossEachFace) {
+    for (PrimitiveShape s : shapes) {
+        auto mesh = make_primitive(s);
+        for (const auto& v : mesh.vertices) {
+            EXPECT_GE(v.uv.x, -1e-5f) << int(s);
+            EXPECT_LE(v.uv.x, 1 + 1e-5f) << int(s);
+            EXPECT_GE(v.uv.y, -1e-5f) << int(s);
+            EXPECT_LE(v.uv.y, 1 + 1e-5f) << int(s);
+            EXPECT_GT(v.span.x, 0) << int(s);
+            EXPECT_GT(v.span.y, 0) << int(s);
+            EXPECT_NEAR(engine::length(v.tangent), 1, 1e-4f) << int(s);
+            EXPECT_NEAR(engine::dot(v.tangent, v.normal), 0, 1e-4f) << int(s);
+            bool side = std::fabs(v.normal.y) < 0.5f;
+            if (side && s != PrimitiveShape::Plane) {
+                Vec3 along_v = engine::cross(v.normal, v.tangent);
+                // Up a box's side; up the meridian of a round shape (within 30 degrees of the equator).
+                EXPECT_GT(std::fabs(along_v.y), s == PrimitiveShape::Box ? 0.999f : 0.85f)
+                    << int(s) << " v runs up";
+            }
+        }
+    }
+    // A box face's corners take the four corners of the texture; the plane's
+    // span is its 10 metres.
+    auto box = make_primitive(PrimitiveShape::Box);
+    float corner_sum = 0;
+    for (size_t i = 0; i < 4; ++i) corner_sum += box.vertices[i].uv.x + box.vertices[i].uv.y;
+    EXPECT_FLOAT_EQ(corner_sum, 4);
+    auto plane = make_primitive(PrimitiveShape::Plane);
+    EXPECT_FLOAT_EQ(plane.vertices[0].span.x, 10);
+    // Along a box's side face u grows with the tangent.
+    const auto& a = box.vertices[0];
+    const auto& b = box.vertices[1];
+    EXPECT_GT(engine::dot(b.position - a.position, a.tangent) * (b.uv.x - a.uv.x), 0);
+}
+
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// What the scene pass does at each of the application's quality levels
+// (engine::Application::quality_level, 0 fastest .. 5 best). Levels start at 0,
+// which must look good and stay smooth on the software renderer.
+//
+//   level  lighting    sun shadows              texture filtering
+//   0      per vertex  none                     nearest texel and level
+//   1      per pixel   none                     trilinear
+//   2      per pixel   1024 texels, 4 reads     trilinear
+//   3      per pixel   2048 texels, 4 reads     trilinear
+//   4, 5   per pixel   2048 texels, 8 reads     trilinear
+// Per vertex: ambient and sun worked out at the corners (exact on flat faces),
+// no highlight; texture, fog and sky stay per pixel. A shadow pass that cannot
+// be made falls back to the same level without shadows.
+
+namespace app::window {
+
+struct RenderQuality {
+    bool per_pixel = true;   // per-pixel sun, ambient and highlight; else per vertex
+    int shadow_size = 0;     // sun shadow map texels on a side; 0: no shadows
+    int shadow_taps = 1;     // filtered shadow-map reads per pixel (1, 4 or 8)
+    bool trilinear = true;   // blend mipmap levels
+
+    static RenderQuality for_level(int level);
+    static RenderQuality vertex_lighting() { return {false, 0, 1, false}; }
+};
+
+inline RenderQuality RenderQuality::for_level(int level) {
+    if (level <= 0) return {false, 0, 1, false};
+    if (level == 1) return {true, 0, 1, true};
+    if (level == 2) return {true, 1024, 4, true};
+    if (level == 3) return {true, 2048, 4, true};
+    return {true, 2048, 8, true};
+}
+
+}  // namespace app::window

@@ -1,0 +1,214 @@
+#include "app/window/scene_shaders.h"
+
+namespace app::window {
+
+namespace {
+
+std::string header(bool per_pixel, bool shadows, int taps) {
+    std::string h = "#version 330 core\n";
+    if (per_pixel) h += "#define PER_PIXEL 1\n";
+    if (shadows) h += "#define SHADOWS 1\n#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+    return h;
+}
+
+// Inputs: position, normal, tangent (object space, along u) and uv (xy: 0..1 per
+// face, zw: the face's size in object units). Texture coordinates come out in
+// repeats: per face, or per metre along the surface (the model's scale along
+// the tangent and the other surface direction).
+const char* const surface_vertex_body = R"(
+in vec3 a_position;
+in vec3 a_normal;
+in vec3 a_tangent;
+in vec4 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform mat3 u_normal;
+uniform vec3 u_tiling;       // repeats along u and v; z = 1: per face, 0: per metre
+uniform vec3 u_sun;          // toward the sun, world space
+uniform vec3 u_sun_light;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+#ifdef SHADOWS
+uniform mat4 u_shadow_matrix;  // world -> shadow map (0..1 in x, y and depth)
+uniform float u_shadow_offset; // world units along the normal against self-shadowing
+out vec3 v_shadow;
+#endif
+out vec3 v_normal;
+out vec3 v_world;
+out vec3 v_view;  // the distance is taken per pixel: it is not linear across a face
+out vec2 v_uv;
+#ifndef PER_PIXEL
+out vec3 v_light;
+#endif
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 view = u_view * world;
+    vec3 n = normalize(u_normal * a_normal);
+    vec2 uv = a_uv.xy;
+    if (u_tiling.z < 0.5) {
+        mat3 m = mat3(u_model);
+        vec3 b = cross(a_normal, a_tangent);
+        uv *= a_uv.zw * vec2(length(m * a_tangent), length(m * b));
+    }
+    v_uv = uv * u_tiling.xy;
+    v_normal = n;
+    v_world = world.xyz;
+    v_view = view.xyz;
+#ifdef SHADOWS
+    v_shadow = (u_shadow_matrix * vec4(world.xyz + n * u_shadow_offset, 1.0)).xyz;
+#endif
+#ifndef PER_PIXEL
+    vec3 ambient = mix(u_ground_ambient, u_sky_ambient, 0.5 + 0.5 * n.y);
+    v_light = ambient + u_sun_light * max(dot(n, u_sun), 0.0);
+#endif
+    gl_Position = u_projection * view;
+}
+)";
+
+const char* const surface_fragment_body = R"(
+in vec3 v_normal;
+in vec3 v_world;
+in vec3 v_view;
+in vec2 v_uv;
+#ifndef PER_PIXEL
+in vec3 v_light;
+#endif
+uniform vec4 u_color;
+uniform float u_lit;          // 0: unlit (sprites)
+uniform float u_textured;
+uniform sampler2D u_texture;
+uniform float u_roughness;
+uniform vec3 u_eye;
+uniform vec3 u_sun;
+uniform vec3 u_sun_light;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog;           // start, end
+#ifdef SHADOWS
+in vec3 v_shadow;
+uniform sampler2DShadow u_shadow_map;
+uniform vec3 u_shadow_params; // texel size (0..1 units), fade start, fade end (distance)
+#endif
+out vec4 o_color;
+
+#ifdef SHADOWS
+// 1 lit .. 0 in shadow; each read is itself filtered over 2x2 texels.
+float sun_visibility(float distance) {
+    vec3 p = v_shadow;
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float t = u_shadow_params.x;
+#if SHADOW_TAPS == 1
+    float lit = texture(u_shadow_map, p);
+#elif SHADOW_TAPS == 4
+    float lit = 0.25 * (texture(u_shadow_map, p + vec3(-0.6, -0.9, 0.0) * t) +
+                        texture(u_shadow_map, p + vec3(0.9, -0.6, 0.0) * t) +
+                        texture(u_shadow_map, p + vec3(0.6, 0.9, 0.0) * t) +
+                        texture(u_shadow_map, p + vec3(-0.9, 0.6, 0.0) * t));
+#else
+    float lit = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        float a = float(i) * 0.7853982 + 0.3;
+        float r = (i % 2 == 0) ? 0.8 : 1.6;
+        lit += texture(u_shadow_map, p + vec3(cos(a), sin(a), 0.0) * (r * t));
+    }
+    lit *= 0.125;
+#endif
+    float fade = smoothstep(u_shadow_params.y, u_shadow_params.z, distance);
+    return mix(lit, 1.0, fade);
+}
+#endif
+
+void main() {
+    float distance = length(v_view);
+    vec4 base = u_color;
+    if (u_textured > 0.5) base *= texture(u_texture, v_uv);
+    vec3 c = base.rgb;
+    if (u_lit > 0.5) {
+#ifdef PER_PIXEL
+        vec3 n = normalize(v_normal);
+        float facing = dot(n, u_sun);
+        vec3 light = mix(u_ground_ambient, u_sky_ambient, 0.5 + 0.5 * n.y);
+        vec3 highlight = vec3(0.0);
+        if (facing > 0.0) {
+            float sun = facing;
+#ifdef SHADOWS
+            sun *= sun_visibility(distance);
+#endif
+            light += u_sun_light * sun;
+            float gloss = 1.0 - clamp(u_roughness, 0.0, 1.0);
+            vec3 h = normalize(u_sun + normalize(u_eye - v_world));
+            float power = exp2(2.0 + 8.0 * gloss);
+            highlight = u_sun_light * (sun * gloss * gloss * 0.6 * pow(max(dot(n, h), 0.0), power));
+        }
+        c = c * light + highlight;
+#else
+        c *= v_light;
+#endif
+    }
+    float fog = clamp((distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    o_color = vec4(mix(c, u_fog_color, fog), base.a);
+}
+)";
+
+}  // namespace
+
+std::string surface_vertex_source(bool per_pixel, bool shadows) {
+    return header(per_pixel, shadows, 1) + surface_vertex_body;
+}
+
+std::string surface_fragment_source(bool per_pixel, bool shadows, int taps) {
+    return header(per_pixel, shadows, taps) + surface_fragment_body;
+}
+
+const char* const depth_vertex_source = R"(#version 330 core
+in vec3 a_position;
+uniform mat4 u_light_model;  // shadow projection * model
+void main() { gl_Position = u_light_model * vec4(a_position, 1.0); }
+)";
+
+const char* const depth_fragment_source = R"(#version 330 core
+void main() {}
+)";
+
+// A triangle over the whole screen at the far plane; the depth test keeps it to
+// where nothing was drawn. The ray of each pixel is forward + x right + y up.
+const char* const sky_vertex_source = R"(#version 330 core
+in vec2 a_position;
+uniform vec3 u_forward;
+uniform vec3 u_right;  // scaled by tan(fov / 2) * aspect
+uniform vec3 u_up;     // scaled by tan(fov / 2)
+out vec3 v_ray;
+void main() {
+    v_ray = u_forward + a_position.x * u_right + a_position.y * u_up;
+    gl_Position = vec4(a_position, 1.0, 1.0);
+}
+)";
+
+const char* const sky_fragment_source = R"(#version 330 core
+in vec3 v_ray;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform vec3 u_fog_color;
+uniform vec3 u_sun;
+uniform vec3 u_sun_light;
+uniform float u_sun_disc;  // cosine of its angular radius
+out vec4 o_color;
+void main() {
+    vec3 d = normalize(v_ray);
+    float up = max(d.y, 0.0);
+    vec3 c = mix(u_sky_horizon, u_sky_top, sqrt(up));
+    // Toward and below the horizon the sky meets the fog.
+    c = mix(c, u_fog_color, clamp(1.0 - d.y * 12.0, 0.0, 1.0) * 0.8);
+    float toward = dot(d, u_sun);
+    vec3 sun = u_sun_light / max(max(u_sun_light.r, u_sun_light.g), max(u_sun_light.b, 0.001));
+    float g = max(toward, 0.0), g2 = g * g, g4 = g2 * g2, g16 = g4 * g4 * g4 * g4;
+    c += sun * (0.25 * g16 * g16 * g16 + 0.12 * g4 * g2);
+    float disc = smoothstep(u_sun_disc - 0.00004, u_sun_disc + 0.00004, toward);
+    c = mix(c, vec3(1.0, 0.98, 0.92) * 0.5 + sun * 0.5, disc);
+    o_color = vec4(c, 1.0);
+}
+)";
+
+}  // namespace app::window
