@@ -15,6 +15,7 @@ import os
 import sys
 
 import kit
+import look
 import objectives
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -789,7 +790,7 @@ def outputs():
         "scenes/LoadScreen.json": loading_screen(False),
         "scenes/LoadScreenPressToContinue.json": loading_screen(True),
         "scenes/BigScene.json": big_scene(),
-        "scenes/GamePlay.json": kit.apply(objectives.apply(gameplay())),
+        "scenes/GamePlay.json": look.apply(kit.apply(objectives.apply(gameplay()))),
     }
     for name, prefab in PREFABS.items():
         files["prefabs/%s.json" % name] = prefab

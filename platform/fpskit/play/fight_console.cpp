@@ -47,7 +47,7 @@ using engine::DataError;
 using engine::ExpectationFailed;
 using engine::Vec3;
 
-constexpr float arrival_distance = 0.05f;
+constexpr float arrival_distance = 0.3f;
 constexpr float final_step = 2.5f;
 constexpr float fire_range = 70.0f;
 

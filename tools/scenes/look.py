@@ -1,16 +1,7 @@
-#!/usr/bin/env python3
-"""The proposed look of the four gameplay maps: a surface material for each map
-part and an Environment per map (a child of the map, so it lights the world only
-while that map is on). Writes a dressed copy of a gameplay scene; the shipped
-scenes are generated elsewhere, and this table is what their generator takes over.
-
-    python3 tools/render_demo/dress_maps.py --out /tmp/assets/scenes/GamePlay.json
-    python3 tools/render_demo/dress_maps.py --print     # the table as JSON
+"""The look of the four gameplay maps: a surface material for each map part
+(matched by its path below the map) and an Environment per map, a child of the
+map, so it lights the world only while that map is on.
 """
-import argparse
-import json
-import os
-import sys
 
 # Per map: (part name prefix -> material fields), then the Environment fields.
 # Textures are coloured, so a dressed part's colour becomes a light tint.
@@ -79,7 +70,8 @@ MAPS = {
 }
 
 
-def dress(scene):
+def apply(scene):
+    """Dresses the maps of a GamePlay scene (a dict as in the scene file) in place."""
     maps = next(o for o in scene["objects"] if o["name"] == "Maps")
     for m in maps.get("children", []):
         look = MAPS.get(m["name"])
@@ -102,30 +94,3 @@ def dress(scene):
             {"name": "Environment",
              "components": [{"type": "Environment", "fields": look["environment"]}]})
     return scene
-
-
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--scene", default=os.path.join(here, "..", "..", "assets", "scenes",
-                                                        "GamePlay.json"))
-    parser.add_argument("--out")
-    parser.add_argument("--print", action="store_true")
-    args = parser.parse_args()
-    if args.print:
-        json.dump(MAPS, sys.stdout, indent=1)
-        print()
-        return 0
-    if not args.out:
-        parser.error("--out is required (the shipped scene is not rewritten here)")
-    with open(args.scene) as f:
-        scene = json.load(f)
-    with open(args.out, "w") as f:
-        json.dump(dress(scene), f, indent=1)
-        f.write("\n")
-    print("wrote", args.out)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
