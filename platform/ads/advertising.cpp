@@ -40,7 +40,7 @@ private:
 };
 
 [[maybe_unused]] const bool service_registered =
-    engine::World::on_create([](engine::World& w) { w.service<AdsService>(); });
+    engine::World::on_create(engine::ServiceSlot::advertising, [](engine::World& w) { w.service<AdsService>(); });
 
 }  // namespace
 

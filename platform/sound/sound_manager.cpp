@@ -46,7 +46,7 @@ private:
 };
 
 [[maybe_unused]] const bool service_registered =
-    engine::World::on_create([](engine::World& w) { w.service<SoundService>(); });
+    engine::World::on_create(engine::ServiceSlot::sound, [](engine::World& w) { w.service<SoundService>(); });
 
 }  // namespace
 
