@@ -2,13 +2,16 @@
 // and runs headless otherwise; `validate` checks scene and prefab files.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/options.h"
 #include "app/validate.h"
@@ -25,6 +28,23 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 void on_signal(int) { g_interrupted = 1; }
+
+// After the options: where the console commands are described, and the scenes
+// the assets folder ships.
+void print_help_tail(const std::string& assets) {
+    std::cout << "console: scripts (--exec FILE) and the in-game console (the backquote key)\n"
+                 "         speak one language; its command `help` lists every command and\n"
+                 "         `help NAME` shows one command's usage\n";
+    std::vector<std::string> scenes;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(assets + "/scenes", ec))
+        if (e.path().extension() == ".json") scenes.push_back(e.path().stem().string());
+    std::sort(scenes.begin(), scenes.end());
+    std::cout << "scenes (--scene NAME):";
+    if (scenes.empty()) std::cout << " none found in " << assets << "/scenes";
+    for (const std::string& s : scenes) std::cout << " " << s;
+    std::cout << "\n";
+}
 
 int run_headless(const app::Options& opt, engine::World& world,
                  std::unique_ptr<engine::LogCapture> startup) {
@@ -68,11 +88,12 @@ int main(int argc, char** argv) {
         std::cerr << "fireteam: " << e.what() << "\n" << app::usage_text();
         return 2;
     }
+    std::string assets = opt.assets.empty() ? app::default_assets_dir(argv[0]) : opt.assets;
     if (opt.help) {
         std::cout << app::usage_text();
+        print_help_tail(assets);
         return 0;
     }
-    std::string assets = opt.assets.empty() ? app::default_assets_dir(argv[0]) : opt.assets;
     if (opt.validate) return app::validate_files(opt.files, opt.assets);
 
     if (!opt.log_file.empty() && !engine::Log::open_file(opt.log_file)) {

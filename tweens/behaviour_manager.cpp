@@ -149,7 +149,7 @@ void BehaviourManager::reset() {
 
 // Each world starts without a manager.
 static const bool reset_per_world =
-    engine::World::on_create([](engine::World&) { BehaviourManager::reset(); });
+    engine::World::on_create(engine::ServiceSlot::tweens, [](engine::World&) { BehaviourManager::reset(); });
 
 // --- the manager's lifecycle ------------------------------------------------------
 

@@ -50,6 +50,12 @@ void ConsoleOverlay::key(int sc) {
             input_.clear();
             cursor_ = 0;
             break;
+        case SDL_SCANCODE_TAB:
+            if (completer && cursor_ == input_.size()) {
+                input_ = completer(input_);
+                cursor_ = input_.size();
+            }
+            break;
         case SDL_SCANCODE_BACKSPACE:
             if (cursor_ > 0) {
                 size_t p = previous_char(input_, cursor_);

@@ -3,8 +3,10 @@
 // while open and shows the latest log lines over the top of the screen with an
 // input line below them. A line entered is queued for the frontend, which runs
 // it between frames in the console language of --exec (so `frames 10` steps
-// ten frames as a script would). Up and down walk the history; Escape closes.
+// ten frames as a script would). Up and down walk the history; Tab completes
+// the last word (command names, object paths); Escape closes.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +36,8 @@ public:
     void draw(UiRenderer& ui, FontLibrary& fonts, int screen_width, int screen_height);
 
     const std::string& input() const { return input_; }
+    // Tab: the input line completed (the frontend asks the console).
+    std::function<std::string(std::string_view line)> completer;
     static constexpr size_t scrollback = 200;
 
 private:

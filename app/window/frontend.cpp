@@ -215,6 +215,16 @@ void Frontend::finish_frame() {
 int Frontend::run(const Options& opt) {
     int status = 0;
     console_.frame_time = opt.frame_time;
+    // Tab in the in-game console: the candidates go to the log when several remain.
+    overlay_.completer = [this](std::string_view line) {
+        std::vector<std::string> options = console_.complete(line);
+        if (options.size() > 1) {
+            std::string all;
+            for (const std::string& o : options) all += (all.empty() ? "" : "  ") + o;
+            engine::Log::info(all);
+        }
+        return console_.complete_line(line);
+    };
     if (!opt.exec.empty()) {
         status = console_.run_file(opt.exec);
     } else if (opt.frames) {

@@ -2,28 +2,20 @@
 // The console language: one command a line, '#' starts a comment. It drives
 // any scene headless (--exec FILE) and in the window's in-game console.
 //
-//   frames N                       step N frames
-//   seconds S                      step S seconds of frames
-//   call PATH Type.operation [ARG] call a registered operation
-//   start PATH Type.sequence       start a registered sequence by name
-//   set PATH Type.field VALUE      set a field (VALUE as in scene data)
-//   get PATH Type.field            print a field
-//   expect PATH Type.field VALUE   fail the run unless the field equals VALUE
-//   expect-active PATH true|false  fail unless the object's activity in the hierarchy is that
-//   activate PATH / deactivate PATH / destroy PATH
-//   load NAME                      load a scene now
-//   timescale X                    set the time scale
-//   dump PATH                      print the object as JSON
-//   expect-log TEXT                fail unless a log line after the one the last expect-log
-//                                  matched contains TEXT
-//   setting KEY VALUE              write a stored setting (integer, float or string)
-//   expect-setting KEY VALUE|none  fail unless the stored setting holds VALUE (or is absent)
-//   expect-no-log TEXT             fail if a log line since the last expect-log contains TEXT
-//   echo TEXT                      write TEXT to the log
-//   quit                           end the run (application quit)
+// Every command, built-ins included, is registered once in one registry with
+// its name, argument count range, usage and one-line help; `help` lists them
+// and `help NAME` shows one. The built-ins (console_builtins.cpp) step frames,
+// call operations and start sequences, set/get/expect fields, (de)activate,
+// destroy, load, read and write the time scale, transforms and component
+// enables, dump objects, check the log, stored settings and the numbered call
+// record (ads and interface sounds). `help` is the reference.
 //
 // PATH is a scene path ("Canvas/LevelComplete"); quote it when it has spaces.
-// Packages add commands (keys, pointer, buttons) with Console::add_command.
+// Floats in expectations compare within 1e-4 (relative) unless a tolerance is
+// given ("expect PATH Type.field VALUE within TOL").
+// Packages add commands with Console::add (or add_command, which checks no
+// argument count and takes the usage as the help).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,8 +50,31 @@ public:
     void include_earlier_log(const LogCapture& earlier) { capture_.adopt_earlier(earlier); }
     ~Console();
 
-    // Process-wide: packages register their commands once.
+    // A registered command. Usage errors ("usage: " + usage) come from the
+    // registry when the argument count lies outside min_args..max_args.
+    struct Command {
+        std::string name;
+        std::string usage;  // "frames N"
+        std::string help;   // one line
+        size_t min_args = 0;
+        size_t max_args = SIZE_MAX;
+        Handler handler;
+    };
+    // Process-wide: packages register their commands once (at static initialisation).
+    static void add(Command command);
+    // A command that checks its own arguments; its usage serves as its help.
     static void add_command(std::string name, std::string usage, Handler handler);
+    static const Command* find_command(std::string_view name);
+    // Every command by name.
+    static const std::map<std::string, Command, std::less<>>& commands();
+    // A DataError "usage: <usage of cmd>" with an optional reason in brackets.
+    [[noreturn]] static void usage_error(std::string_view cmd, const std::string& reason = {});
+
+    // Tab completion of the line's last word: command names for the first word,
+    // object paths after it. Returns the candidates, sorted.
+    std::vector<std::string> complete(std::string_view line) const;
+    // The line with its last word extended as far as every candidate agrees.
+    std::string complete_line(std::string_view line) const;
 
     // Runs a script; returns 0 on success, 1 on a failed expectation, 2 on bad
     // usage or data (the message is logged as an error).
@@ -80,9 +95,20 @@ public:
     static Args tokenize(std::string_view line);
     void print(const std::string& text);
     const std::vector<std::string>& output() const { return output_; }
+    // The log seen by expect-log and the line after the last one it matched.
+    const LogCapture& log_capture() const { return capture_; }
+    size_t& log_cursor() { return log_cursor_; }
+    void end_run() { quit_ = true; }
+
+    // Argument readers for commands: each raises the command's usage error.
+    static double number_arg(std::string_view cmd, const std::string& text);
+    static bool bool_arg(std::string_view cmd, const std::string& text);
+    // A value as in scene data (JSON), or a bare word as a string.
+    static Json parse_value(std::string_view text);
+    // The raw text after the first `skip` arguments.
+    static std::string_view tail(const Args& args, std::string_view rest, size_t skip);
 
 private:
-    void builtin(const std::string& cmd, const Args& args, std::string_view rest);
     World& world_;
     LogCapture capture_;
     size_t log_cursor_ = 0;
@@ -90,7 +116,8 @@ private:
     bool quit_ = false;
 };
 
-// JSON equality for expectations: numbers compare within a small tolerance.
-bool json_close(const Json& a, const Json& b);
+// JSON equality for expectations: numbers compare within `tolerance` (absolute),
+// or by default within 1e-4 relative to the larger of 1 and the expected value.
+bool json_close(const Json& a, const Json& b, double tolerance = -1.0);
 
 }  // namespace engine

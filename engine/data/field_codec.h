@@ -213,6 +213,7 @@ struct FieldCodec<Ref<T>> {
     static void copy(const Ref<T>& from, Ref<T>& to, const CopyContext& ctx) {
         to = static_cast<T*>(ctx.remap(from.get()));
     }
+    static void bind(Ref<T>& v, const char* field) { v.bind(field); }
 };
 
 template <typename T>
@@ -234,7 +235,17 @@ struct FieldCodec<std::vector<T>> {
         to.resize(from.size());
         for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::copy(from[i], to[i], ctx);
     }
+    // Elements of an array of references know their index.
+    static void bind(std::vector<T>& v, const char* field)
+        requires requires(T& x) { x.bind("", 0); }
+    {
+        for (size_t i = 0; i < v.size(); ++i) v[i].bind(field, int32_t(i));
+    }
 };
+
+// Whether FieldCodec<F> binds references to their field's name.
+template <typename F>
+concept BindsReferences = requires(F& v, const char* name) { FieldCodec<F>::bind(v, name); };
 
 }  // namespace engine
 

@@ -1,6 +1,7 @@
 #include "engine/data/registry.h"
 
 #include <cassert>
+#include <deque>
 
 #include "engine/scene/component.h"
 
@@ -86,6 +87,17 @@ const SequenceInfo* TypeInfo::sequence(std::string_view name) const {
         for (const SequenceInfo& s : t->sequences_)
             if (s.name == name) return &s;
     return nullptr;
+}
+
+const char* intern(std::string name) {
+    static std::deque<std::string> names;  // a deque never moves its elements
+    return names.emplace_back(std::move(name)).c_str();
+}
+
+void TypeInfo::bind_fields(Component& c) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (const FieldInfo& f : t->fields_)
+            if (f.binds) f.access->bind(c);
 }
 
 void TypeInfo::all_fields(std::vector<const FieldInfo*>& out) const {

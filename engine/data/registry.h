@@ -21,6 +21,9 @@
 
 namespace engine {
 
+// Keeps a copy of a name for the program's lifetime (field names that references point at).
+const char* intern(std::string name);
+
 class Registry {
 public:
     static const TypeInfo* find(std::string_view name);
@@ -50,9 +53,10 @@ constexpr uint8_t phases_of() {
 template <typename C, typename F>
 class MemberField final : public FieldAccess {
 public:
-    explicit MemberField(F C::*member) : member_(member) {}
+    MemberField(F C::*member, const char* name) : member_(member), name_(name) {}
     void read(Component& c, const Json& value, ReadContext& ctx) const override {
         FieldCodec<F>::read(static_cast<C&>(c).*member_, value, ctx);
+        rebind(c);
     }
     Json write(const Component& c) const override {
         return FieldCodec<F>::write(static_cast<const C&>(c).*member_);
@@ -60,10 +64,17 @@ public:
     void copy(const Component& from, Component& to, const CopyContext& ctx) const override {
         FieldCodec<F>::copy(static_cast<const C&>(from).*member_, static_cast<C&>(to).*member_,
                             ctx);
+        rebind(to);
+    }
+    void bind(Component& c) const override {
+        if constexpr (BindsReferences<F>) FieldCodec<F>::bind(static_cast<C&>(c).*member_, name_);
     }
 
 private:
+    // Array elements read or copied anew learn their field and index.
+    void rebind(Component& c) const { bind(c); }
     F C::*member_;
+    const char* name_;
 };
 
 template <typename T>
@@ -81,8 +92,11 @@ public:
     template <typename C, typename F>
     TypeBuilder& field(std::string name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields_.push_back(
-            {std::move(name), &FieldCodec<F>::name, std::make_shared<MemberField<T, F>>(member)});
+        // References name their field as "Type.field" in fault lines.
+        const char* label = BindsReferences<F> ? intern(info_.name_ + "." + name) : "";
+        info_.fields_.push_back({std::move(name), &FieldCodec<F>::name,
+                                 std::make_shared<MemberField<T, F>>(member, label),
+                                 BindsReferences<F>});
         return *this;
     }
 

@@ -32,6 +32,8 @@ public:
     virtual void read(Component& c, const Json& value, ReadContext& ctx) const = 0;
     virtual Json write(const Component& c) const = 0;
     virtual void copy(const Component& from, Component& to, const CopyContext& ctx) const = 0;
+    // Tells the references held in the field which field they are (fault lines).
+    virtual void bind(Component&) const {}
 };
 
 struct FieldInfo {
@@ -40,6 +42,8 @@ struct FieldInfo {
     // component types are known only once every type is registered.
     std::string (*type_name)();
     std::shared_ptr<const FieldAccess> access;
+    // The field holds references, which are bound to its name (FieldAccess::bind).
+    bool binds = false;
 };
 
 // The argument of an operation called from a scene event, a button or the console.
@@ -75,6 +79,8 @@ public:
     const SequenceInfo* sequence(std::string_view name) const;
     // Every field, bases' first.
     void all_fields(std::vector<const FieldInfo*>& out) const;
+    // Binds the reference fields of a new component of this type to their names.
+    void bind_fields(Component& c) const;
     const std::vector<FieldInfo>& own_fields() const { return fields_; }
     const std::vector<OperationInfo>& own_operations() const { return operations_; }
     const std::vector<SequenceInfo>& own_sequences() const { return sequences_; }

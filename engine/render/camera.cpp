@@ -22,7 +22,7 @@ ENGINE_REGISTER(Camera, "Camera") {
     t.field("background", &Camera::background);
 }
 
-static const bool cameras_registered = World::on_create([](World& w) { w.service<Cameras>(); });
+static const bool cameras_registered = World::on_create(ServiceSlot::cameras, [](World& w) { w.service<Cameras>(); });
 
 namespace {
 

@@ -72,6 +72,7 @@ Component& SceneObject::add_component(const TypeInfo& type) {
 Component& SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->object_ = this;
     c->type_ = &type;
+    type.bind_fields(*c);
     Component& ref = *c;
     components_.push_back(std::move(c));
     component_types_.push_back(&type);

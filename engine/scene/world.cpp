@@ -19,7 +19,7 @@ Behaviour* as_behaviour(Component& c) {
 World* g_world = nullptr;
 }  // namespace
 
-static std::vector<void (*)(World&)>& initialisers();
+static std::vector<void (*)(World&)>& initialisers(ServiceSlot slot);
 
 World::World()
     : names_(&SceneObject::name_place_), tags_(&SceneObject::tag_place_), previous_(g_world) {
@@ -48,18 +48,19 @@ size_t World::next_service_id() {
     return next++;
 }
 
-static std::vector<void (*)(World&)>& initialisers() {
-    static std::vector<void (*)(World&)> v;
-    return v;
+static std::vector<void (*)(World&)>& initialisers(ServiceSlot slot) {
+    static std::vector<void (*)(World&)> v[service_slot_count];
+    return v[int(slot)];
 }
 
-bool World::on_create(void (*init)(World&)) {
-    initialisers().push_back(init);
+bool World::on_create(ServiceSlot slot, void (*init)(World&)) {
+    initialisers(slot).push_back(init);
     return true;
 }
 
 void World::initialise_services() {
-    for (auto init : initialisers()) init(*this);
+    for (int s = 0; s < service_slot_count; ++s)
+        for (auto init : initialisers(ServiceSlot(s))) init(*this);
 }
 
 World& World::current() {
@@ -474,8 +475,8 @@ void World::step_frame(float unscaled_delta) {
     process_destroys();            // 8
     render_hooks();                // 9
     scheduler_.resume_end_of_frame();  // 10
-    end_hooks();
-    process_destroys();
+    end_hooks();                   // 11
+    process_destroys();            // 12
 }
 
 void World::step_frames(int count, float unscaled_delta) {

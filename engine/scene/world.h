@@ -14,6 +14,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/object_index.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/service_order.h"
 #include "engine/sequence/scheduler.h"
 
 namespace engine {
@@ -50,10 +51,11 @@ public:
         if (!services_[id]) services_[id] = std::make_unique<T>(*this);
         return static_cast<T&>(*services_[id]);
     }
-    // Called for every world as it is made: packages use it
-    // to set up their services and hooks. Register at static initialisation.
-    static bool on_create(void (*init)(World&));
-    // Runs the on_create initialisers (the constructor does).
+    // Called for every world as it is made: a package sets up its service and
+    // hooks in its slot (service_order.h), whatever the link order. Register at
+    // static initialisation.
+    static bool on_create(ServiceSlot slot, void (*init)(World&));
+    // Runs the on_create initialisers slot by slot (the constructor does).
     void initialise_services();
 
     // --- objects -----------------------------------------------------------
@@ -90,6 +92,9 @@ public:
     //  4. before-first-frame calls   5. frame calls   6. sequences due resume
     //  7. late-frame calls     8. deferred destruction
     //  9. render hooks (cameras' broadcasts, drawing)   10. end-of-frame waits
+    // 11. end hooks           12. deferred destruction again (what the end-of-frame
+    //     waits and end hooks destroyed goes before the next frame)
+    // Hooks of one list run in the order of service_order.h.
     void step_frame(float unscaled_delta);
     void step_frames(int count, float unscaled_delta);
     void step_seconds(double seconds, float unscaled_delta);

@@ -131,7 +131,7 @@ void LevelHandler::friend_killed() {
 
 void LevelHandler::player_Dead() {
     engine::Log::info("Wafaat pa gaya Player :P");
-    start_sequence(delayLevelFailed());
+    start_sequence(delayLevelFailed(), "delayLevelFailed");
 }
 
 engine::Sequence LevelHandler::emptyfriends() {

@@ -6,7 +6,7 @@
 //   ads-video-length SECONDS   a rewarded video's countdown
 //   ads-close                  the close control of the full-screen advertisement
 //   ads-status                 print what is on screen
-//   ads-calls                  print the call record
+//   ads-calls                  print the advertising calls, numbered as in the call record
 //   expect-ad-call TEXT        fail unless a call since the last expect-ad-call reads TEXT
 //                              ("show_banner 1 1", "hide_banner", "show_rewarded_video")
 //   expect-banner POSITION TYPE|none   fail unless that banner (or none) is on screen
@@ -111,7 +111,8 @@ std::string status() {
     Console::add_command(
         "ads-calls", "ads-calls", [](Console& c, const Console::Args&, std::string_view) {
             for (const Advertising::Call& call : Advertising::instance().calls())
-                c.print("ad call (frame " + std::to_string(call.frame) + "): " + call.text());
+                c.print("call " + std::to_string(call.number) + " (frame " + std::to_string(call.frame) +
+                        "): ad " + call.text());
         });
     Console::add_command("expect-ad-call", "expect-ad-call TEXT",
                          [](Console&, const Console::Args&, std::string_view rest) {

@@ -1,5 +1,7 @@
 #include "platform/ads/advertising.h"
 
+#include "engine/core/call_record.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -38,7 +40,7 @@ private:
 };
 
 [[maybe_unused]] const bool service_registered =
-    engine::World::on_create([](engine::World& w) { w.service<AdsService>(); });
+    engine::World::on_create(engine::ServiceSlot::advertising, [](engine::World& w) { w.service<AdsService>(); });
 
 }  // namespace
 
@@ -69,9 +71,9 @@ std::string Advertising::Call::text() const {
 }
 
 void Advertising::record(Call call) {
-    static uint64_t next_number = 1;
     call.frame = frame_now();
-    call.number = next_number++;
+    // Numbered in the one call record shared with interface sounds.
+    call.number = engine::CallRecord::add("ad " + call.text(), call.frame);
     if (calls_.size() >= record_capacity) calls_.pop_front();
     calls_.push_back(std::move(call));
 }

@@ -63,7 +63,7 @@ private:
 };
 
 const bool registered =
-    engine::World::on_create([](engine::World& w) { w.service<InputService>(); });
+    engine::World::on_create(engine::ServiceSlot::input, [](engine::World& w) { w.service<InputService>(); });
 
 }  // namespace
 

@@ -37,7 +37,7 @@ private:
 };
 
 [[maybe_unused]] const bool service_registered =
-    engine::World::on_create([](engine::World& w) { w.service<LoadingService>(); });
+    engine::World::on_create(engine::ServiceSlot::loading, [](engine::World& w) { w.service<LoadingService>(); });
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 //   sound-music NAME|none         start music (the previous fades out); none stops it
 //   sound-volume sound|music X    set a volume through the settings asset
 //   sound-mute sound|music BOOL   set a mute through the settings asset
+//   sound-calls                   print the interface sounds played, numbered as in the call record
 //   sound-status                  print the volumes, mutes, music and voices playing
 //   expect-sound NAME             fail unless NAME started playing since the last expect-sound
 //   expect-sound-volume NAME X    fail unless the newest voice of NAME has volume X
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "engine/console/console.h"
+#include "engine/core/call_record.h"
 #include "platform/sound/sound_manager.h"
 
 namespace platform::sound {
@@ -90,6 +92,15 @@ RecordingBackend& recording(const char* command) {
                              else
                                  SoundManager::instance().set_sound_muted(on);
                          });
+    Console::add({"sound-calls", "sound-calls",
+                  "print the interface sounds played (name, volume, muted), numbered as in the "
+                  "call record",
+                  0, 0, [](Console& c, const Console::Args&, std::string_view) {
+                      for (const engine::CallRecord::Call& call : engine::CallRecord::calls())
+                          if (call.text.starts_with("sound "))
+                              c.print("call " + std::to_string(call.number) + " (frame " +
+                                      std::to_string(call.frame) + "): " + call.text);
+                  }});
     Console::add_command(
         "sound-status", "sound-status", [](Console& c, const Console::Args&, std::string_view) {
             SoundManager& m = SoundManager::instance();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
+#include "engine/core/call_record.h"
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
 
@@ -44,7 +46,7 @@ private:
 };
 
 [[maybe_unused]] const bool service_registered =
-    engine::World::on_create([](engine::World& w) { w.service<SoundService>(); });
+    engine::World::on_create(engine::ServiceSlot::sound, [](engine::World& w) { w.service<SoundService>(); });
 
 }  // namespace
 
@@ -155,7 +157,14 @@ VoiceId SoundManager::start_voice(std::string_view name, VoiceKind kind, float f
 }
 
 VoiceId SoundManager::play_interface_sound(std::string_view name) {
-    return start_voice(name, VoiceKind::sound, 1.0f, false, false);
+    VoiceId id = start_voice(name, VoiceKind::sound, 1.0f, false, false);
+    // Interface sounds join the call record: "sound NAME VOLUME muted|unmuted".
+    std::ostringstream text;
+    text << "sound " << name << " " << sound_volume() << (sound_muted() ? " muted" : " unmuted");
+    engine::CallRecord::add(text.str(), engine::World::exists()
+                                            ? engine::World::current().time.frame_count
+                                            : 0);
+    return id;
 }
 
 VoiceId SoundManager::play_sound(std::string_view name, float volume_factor, bool pausable) {

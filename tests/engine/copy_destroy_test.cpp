@@ -286,10 +286,11 @@ TEST_F(CopyDestroy, DereferencingANoneReferenceIsAFault) {
 
     EXPECT_EQ(logged_count("Fault in"), 2u);
     EXPECT_TRUE(log.contains(
-        LogLevel::fault, "Fault in TestPart on \"Squad/Unset\" (frame): an unassigned reference"));
+        LogLevel::fault, "Fault in TestPart on \"Squad/Unset\" (frame): the reference TestPart.target is unassigned"));
     EXPECT_TRUE(log.contains(
         LogLevel::fault,
-        "Fault in TestPart on \"Squad/Stale\" (frame): a reference whose target was destroyed"));
+        "Fault in TestPart on \"Squad/Stale\" (frame): the target of the reference "
+        "TestPart.target was destroyed"));
     // The fault ended those calls only: the frame went on.
     EXPECT_EQ(fine_frames, 1);
     EXPECT_EQ(late_calls, 2);

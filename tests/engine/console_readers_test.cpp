@@ -1,0 +1,138 @@
+// The console's readers and registry: the time scale, existence, transforms,
+// component enables, log counts, the call record, tolerances, usage errors from
+// the registry, help and Tab completion.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/console/console.h"
+#include "engine/core/call_record.h"
+#include "engine/data/registry.h"
+#include "support/fixture.h"
+
+namespace {
+
+using namespace engine;
+
+class TestDial : public Behaviour {
+public:
+    float level = 0.5f;
+};
+
+ENGINE_REGISTER(TestDial, "TestDial") { t.field("level", &TestDial::level); }
+
+class ConsoleReaders : public engine::testing::WorldTest {
+protected:
+    ConsoleReaders() {
+        load_text(R"({"objects": [
+            {"name": "Base", "position": [1, 2, 3], "scale": [2, 2, 2], "children": [
+                {"name": "Tower", "position": [1, 0, 0], "rotation": [0, 90, 0],
+                 "components": [{"type": "TestDial"}]}]},
+            {"name": "Bunker", "active": false}]})");
+    }
+    int run(const std::string& script) {
+        Console console(*world);
+        return console.run_text(script, "t.con");
+    }
+};
+
+TEST_F(ConsoleReaders, PassAndFailAsTheStateIs) {
+    struct Case {
+        const char* script;
+        int code;  // 0 passes, 1 a failed expectation, 2 bad usage
+    };
+    const Case cases[] = {
+        {"expect-timescale 1", 0},
+        {"timescale 0.5\nexpect-timescale 0.5", 0},
+        {"expect-timescale 0.9", 1},
+        {"expect-timescale 0.9 0.2", 0},
+        {"expect-exists Base/Tower true", 0},
+        {"expect-exists Bunker true", 0},
+        {"expect-exists Base/Nobody false", 0},
+        {"expect-exists Base/Nobody true", 1},
+        {"expect-exists Base maybe", 2},
+        {"expect-transform Base/Tower local-position 1 0 0", 0},
+        {"expect-transform Base/Tower position 3 2 3", 0},
+        {"expect-transform Base/Tower position 3 2 3.1", 1},
+        {"expect-transform Base/Tower position 3 2 3.1 0.2", 0},
+        {"expect-transform Base/Tower rotation 0 450 0", 0},
+        {"expect-transform Base/Tower world-scale 2 2 2", 0},
+        {"set-transform Base/Tower position 0 0 0\nexpect-transform Base/Tower local-position "
+         "-0.5 -1 -1.5",
+         0},
+        {"set-transform Base scale 1 1 1\nexpect-transform Base/Tower world-scale 1 1 1", 0},
+        {"set-transform Base/Tower local-rotation 0 0 90\nexpect-transform Base/Tower rotation 0 0 90",
+         0},
+        {"set-transform Base/Tower world-scale 1 1 1", 2},
+        {"expect-transform Base/Tower middle 0 0 0", 2},
+        {"expect-enabled Base/Tower TestDial false", 1},
+        {"enable Base/Tower TestDial false\nexpect-enabled Base/Tower TestDial false", 0},
+        {"enable Base/Tower TestDial perhaps", 2},
+        {"expect Base/Tower TestDial.level 0.52", 1},
+        {"expect Base/Tower TestDial.level 0.52 within 0.05", 0},
+        {"echo one mark\necho two marks\nexpect-log-count mark 2", 0},
+        {"echo one mark\nexpect-log-count \"one mark\" 1\nexpect-log-count mark 3", 1},
+        {"expect-log-count mark", 2},
+        {"frames", 2},
+        {"frames 1 2", 2},
+        {"quit now", 2},
+        {"help", 0},
+        {"help expect-call", 0},
+        {"help nothing", 2},
+    };
+    for (const Case& c : cases) {
+        world->time.time_scale = 1.0f;
+        EXPECT_EQ(run(c.script), c.code) << c.script;
+    }
+}
+
+TEST_F(ConsoleReaders, UsageErrorsComeFromTheRegistry) {
+    EXPECT_EQ(run("expect-active Base"), 2);
+    EXPECT_TRUE(logged("t.con:1: usage: expect-active PATH true|false"));
+    EXPECT_EQ(run("help set-transform"), 0);
+    EXPECT_TRUE(logged("usage: set-transform PATH position|local-position|rotation|"));
+    EXPECT_EQ(run("timescale"), 0);
+    EXPECT_TRUE(logged("timescale = 1"));
+}
+
+TEST_F(ConsoleReaders, HelpListsEveryCommandWithItsLine) {
+    Console console(*world);
+    console.execute("help");
+    const auto& out = console.output();
+    EXPECT_EQ(out.size(), Console::commands().size());
+    bool frames_line = false;
+    for (const std::string& line : out) frames_line |= line.starts_with("frames") &&
+                                                       line.find("step N frames") != std::string::npos;
+    EXPECT_TRUE(frames_line);
+}
+
+TEST_F(ConsoleReaders, CallsAreNumberedInOneRecord) {
+    uint64_t first = CallRecord::add("ad show_banner 1 1", 3);
+    uint64_t second = CallRecord::add("sound Button2 1 unmuted", 4);
+    EXPECT_EQ(second, first + 1);
+    const std::string n = std::to_string(second);
+    EXPECT_EQ(run("expect-call " + n + " sound Button2 1 unmuted"), 0);
+    EXPECT_EQ(run("expect-call " + n + " sound Button2 0 muted"), 1);
+    EXPECT_EQ(run("expect-call " + std::to_string(second + 1) + " sound Button2 1 unmuted"), 1);
+}
+
+TEST_F(ConsoleReaders, TabCompletesCommandsAndPaths) {
+    Console console(*world);
+    struct Case {
+        const char* line;
+        const char* completed;
+    };
+    const Case cases[] = {
+        {"expect-ex", "expect-exists "},
+        {"expect-t", "expect-t"},  // expect-timescale and expect-transform: no common part
+        {"activate Ba", "activate Base/"},
+        {"activate Base/T", "activate Base/Tower "},
+        {"activate B", "activate B"},
+        {"activate Nowhere/T", "activate Nowhere/T"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(console.complete_line(c.line), c.completed) << c.line;
+    EXPECT_EQ(console.complete("expect-t"),
+              (std::vector<std::string>{"expect-timescale", "expect-transform"}));
+}
+
+}  // namespace
