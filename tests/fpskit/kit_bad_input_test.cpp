@@ -19,7 +19,7 @@ TEST_F(KitBadInputTest, AnInputWithoutItsCameraFaultsEveryFrameAndStillReadsTheP
     input.injected.frames = -1;
     step(3);
     EXPECT_TRUE(logged("Fault in FpsInput"));
-    EXPECT_TRUE(logged("an unassigned reference"));
+    EXPECT_TRUE(logged("the reference FpsInput.mainCamera is unassigned"));
     // The player's inputs came through before the ray's step.
     EXPECT_FLOAT_EQ(input.current().move.y, 1.0f);
     EXPECT_FALSE(input.current().fire_held);
