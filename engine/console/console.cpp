@@ -75,6 +75,16 @@ void Console::usage_error(std::string_view cmd, const std::string& reason) {
     throw DataError(text);
 }
 
+float console_number(const std::string& s, std::string_view usage) {
+    try {
+        size_t used = 0;
+        float v = std::stof(s, &used);
+        if (used == s.size() && std::isfinite(v)) return v;
+    } catch (const std::exception&) {
+    }
+    throw DataError("usage: " + std::string(usage) + " (\"" + excerpt(s) + "\" is not a number)");
+}
+
 double Console::number_arg(std::string_view cmd, const std::string& s) {
     try {
         size_t used = 0;

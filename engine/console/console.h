@@ -116,6 +116,10 @@ private:
     bool quit_ = false;
 };
 
+// A finite number argument of a command whose usage line is `usage`; otherwise a
+// DataError "usage: USAGE ("TEXT" is not a number)".
+float console_number(const std::string& text, std::string_view usage);
+
 // JSON equality for expectations: numbers compare within `tolerance` (absolute),
 // or by default within 1e-4 relative to the larger of 1 and the expected value.
 bool json_close(const Json& a, const Json& b, double tolerance = -1.0);

@@ -18,20 +18,10 @@
 namespace engine {
 namespace {
 
-float number(const std::string& s, const char* usage) {
-    try {
-        size_t used = 0;
-        float v = std::stof(s, &used);
-        if (used != s.size()) throw std::invalid_argument(s);
-        return v;
-    } catch (const std::logic_error&) {
-        throw DataError(std::string("usage: ") + usage + " (\"" + s + "\" is not a number)");
-    }
-}
 
 Vec3 vec_at(const Console::Args& args, size_t first, const char* usage) {
-    return {number(args[first], usage), number(args[first + 1], usage),
-            number(args[first + 2], usage)};
+    return {engine::console_number(args[first], usage), engine::console_number(args[first + 1], usage),
+            engine::console_number(args[first + 2], usage)};
 }
 
 std::string format(Vec3 v) {
@@ -54,7 +44,7 @@ const bool commands_registered = [] {
             const char* usage = "raycast X Y Z DX DY DZ [MAX]";
             if (args.size() != 6 && args.size() != 7)
                 throw DataError(std::string("usage: ") + usage);
-            float max = args.size() == 7 ? number(args[6], usage) : infinite_distance;
+            float max = args.size() == 7 ? engine::console_number(args[6], usage) : infinite_distance;
             RaycastHit hit;
             auto& physics = c.world().service<Physics>();
             if (physics.raycast(vec_at(args, 0, usage), vec_at(args, 3, usage), max, hit))
@@ -70,7 +60,7 @@ const bool commands_registered = [] {
             RaycastHit hit;
             auto& physics = c.world().service<Physics>();
             bool found = physics.raycast(vec_at(args, 0, usage), vec_at(args, 3, usage),
-                                         number(args[6], usage), hit);
+                                         engine::console_number(args[6], usage), hit);
             const std::string& want = args[7];
             if (want == "none") {
                 if (found)

@@ -48,15 +48,6 @@ PadButton button_arg(const Console::Args& args, const std::string& usage) {
     throw DataError("unknown gamepad button \"" + args[0] + "\" (buttons: " + button_list() + ")");
 }
 
-float number(const std::string& s, const std::string& usage) {
-    try {
-        size_t used = 0;
-        float v = std::stof(s, &used);
-        if (used == s.size() && std::isfinite(v)) return v;
-    } catch (const std::exception&) {
-    }
-    throw DataError("usage: " + usage + " (\"" + s + "\" is not a number)");
-}
 
 const bool registered = [] {
     Console::add_command("pad-connect", "pad-connect true|false",
@@ -78,7 +69,7 @@ const bool registered = [] {
                              if (!a)
                                  throw DataError("unknown gamepad axis \"" + args[0] +
                                                  "\" (axes: " + axis_list() + ")");
-                             pad().set_axis(*a, number(args[1], usage));
+                             pad().set_axis(*a, engine::console_number(args[1], usage));
                          });
     Console::add_command("pad-button", "pad-button NAME",
                          [](Console&, const Console::Args& args, auto) {

@@ -29,16 +29,6 @@ using engine::Console;
 using engine::DataError;
 using engine::Vec2;
 
-float number(const std::string& s, const std::string& usage) {
-    try {
-        size_t used = 0;
-        float v = std::stof(s, &used);
-        if (used != s.size() || !std::isfinite(v)) throw std::invalid_argument(s);
-        return v;
-    } catch (const std::exception&) {
-        throw DataError("usage: " + usage + " (\"" + s + "\" is not a number)");
-    }
-}
 
 Key key_arg(const Console::Args& args, const std::string& usage) {
     if (args.size() != 1) throw DataError("usage: " + usage);
@@ -50,7 +40,7 @@ Key key_arg(const Console::Args& args, const std::string& usage) {
 
 Vec2 point_arg(const Console::Args& args, const std::string& usage) {
     if (args.size() != 2) throw DataError("usage: " + usage);
-    return {number(args[0], usage), number(args[1], usage)};
+    return {engine::console_number(args[0], usage), engine::console_number(args[1], usage)};
 }
 
 void click(Console& console, const std::string& path) {
@@ -108,7 +98,7 @@ const bool registered = [] {
         if (!a)
             throw DataError("unknown axis \"" + name +
                             "\" (axes: Horizontal, Vertical, \"Mouse X\", \"Mouse Y\")");
-        Input::instance().set_axis(*a, number(args.back(), usage));
+        Input::instance().set_axis(*a, engine::console_number(args.back(), usage));
     });
     Console::add_command("click", "click PATH",
                          [](Console& console, const Console::Args& args, auto) {

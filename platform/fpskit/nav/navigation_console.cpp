@@ -23,19 +23,9 @@ using engine::Console;
 using engine::DataError;
 using engine::Vec3;
 
-float number(const std::string& s, const char* usage) {
-    try {
-        size_t used = 0;
-        float v = std::stof(s, &used);
-        if (used != s.size()) throw std::invalid_argument(s);
-        return v;
-    } catch (const std::logic_error&) {
-        throw DataError(std::string("usage: ") + usage + " (\"" + s + "\" is not a number)");
-    }
-}
 
 Vec3 vec_at(const Console::Args& args, size_t first, const char* usage) {
-    return {number(args[first], usage), number(args[first + 1], usage), number(args[first + 2], usage)};
+    return {engine::console_number(args[first], usage), engine::console_number(args[first + 1], usage), engine::console_number(args[first + 2], usage)};
 }
 
 std::string format(Vec3 v) {

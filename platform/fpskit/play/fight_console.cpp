@@ -51,16 +51,6 @@ constexpr float arrival_distance = 0.3f;
 constexpr float final_step = 2.5f;
 constexpr float fire_range = 70.0f;
 
-float number(const std::string& s, const std::string& usage) {
-    try {
-        size_t used = 0;
-        float v = std::stof(s, &used);
-        if (used != s.size() || !std::isfinite(v)) throw std::invalid_argument(s);
-        return v;
-    } catch (const std::logic_error&) {
-        throw DataError("usage: " + usage + " (\"" + s + "\" is not a number)");
-    }
-}
 
 std::string where(Vec3 p) {
     char buf[64];
@@ -125,7 +115,7 @@ const bool registered = [] {
             engine::SceneObject* rifle = c.world().find("M4NEW");
             Weapon* w = rifle ? rifle->get_component<Weapon>() : nullptr;
             if (!w) throw ExpectationFailed("expect-ammo: no active rifle (a Weapon on \"M4NEW\")");
-            int want = int(number(args[1], usage));
+            int want = int(engine::console_number(args[1], usage));
             if (!compare(w->magazine, args[0], want, usage))
                 throw ExpectationFailed("the rifle's magazine holds " + std::to_string(w->magazine) +
                                         ", not " + args[0] + " " + args[1]);
@@ -135,8 +125,8 @@ const bool registered = [] {
         [](Console& c, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-player-at X Z TOL";
             if (args.size() != 3) throw DataError("usage: " + usage);
-            Vec3 want{number(args[0], usage), 0, number(args[1], usage)};
-            float tol = number(args[2], usage);
+            Vec3 want{engine::console_number(args[0], usage), 0, engine::console_number(args[1], usage)};
+            float tol = engine::console_number(args[2], usage);
             Vec3 at = console_player(c, "expect-player-at").transform().position();
             if (flat_distance(at, want) > tol)
                 throw ExpectationFailed("the player is at " + where(at) + ", not within " + args[2] +
@@ -147,7 +137,7 @@ const bool registered = [] {
         [](Console& c, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-player-facing YAW TOL";
             if (args.size() != 2) throw DataError("usage: " + usage);
-            float want = number(args[0], usage), tol = number(args[1], usage);
+            float want = engine::console_number(args[0], usage), tol = engine::console_number(args[1], usage);
             Vec3 f = console_player(c, "expect-player-facing").transform().forward();
             float yaw = std::atan2(f.x, f.z) * 57.29578f;
             float off = std::fmod(std::abs(yaw - want), 360.0f);
@@ -163,8 +153,8 @@ const bool registered = [] {
             if (args.size() < 2 || args.size() > 3) throw DataError("usage: " + usage);
             engine::Ref<FpsPlayer> player = &console_player(c, "player-route");
             engine::Ref<FpsInput> input = &console_player_input(c, "player-route");
-            Vec3 goal{number(args[0], usage), 0, number(args[1], usage)};
-            double limit = args.size() == 3 ? number(args[2], usage) : 20.0;
+            Vec3 goal{engine::console_number(args[0], usage), 0, engine::console_number(args[1], usage)};
+            double limit = args.size() == 3 ? engine::console_number(args[2], usage) : 20.0;
             std::vector<Vec3> corners;
             corners.reserve(Navigation::max_path_corners);
             double spent = 0;
@@ -205,7 +195,7 @@ const bool registered = [] {
             engine::Ref<Damageable> target = found;
             engine::Ref<FpsPlayer> player = &console_player(c, "player-engage");
             engine::Ref<FpsInput> input = &console_player_input(c, "player-engage");
-            double limit = args.size() == 2 ? number(args[1], usage) : 30.0;
+            double limit = args.size() == 2 ? engine::console_number(args[1], usage) : 30.0;
             std::vector<Vec3> corners;
             corners.reserve(Navigation::max_path_corners);
             double spent = 0;

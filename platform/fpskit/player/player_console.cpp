@@ -34,16 +34,6 @@ using engine::ExpectationFailed;
 
 constexpr float arrival_distance = 0.75f;
 
-float number(const std::string& s, const std::string& usage) {
-    try {
-        size_t used = 0;
-        float v = std::stof(s, &used);
-        if (used != s.size() || !std::isfinite(v)) throw std::invalid_argument(s);
-        return v;
-    } catch (const std::logic_error&) {
-        throw DataError("usage: " + usage + " (\"" + s + "\" is not a number)");
-    }
-}
 
 bool flag(const std::string& s, const std::string& usage) {
     if (s == "true") return true;
@@ -83,8 +73,8 @@ const bool commands_registered = [] {
                              const std::string usage = "player-walk X Y [FRAMES]";
                              arity(args, 2, 3, usage);
                              FpsInput& in = input_of(c, "player-walk");
-                             engine::Vec2 move{number(args[0], usage), number(args[1], usage)};
-                             int frames = args.size() == 3 ? int(number(args[2], usage)) : -1;
+                             engine::Vec2 move{engine::console_number(args[0], usage), engine::console_number(args[1], usage)};
+                             int frames = args.size() == 3 ? int(engine::console_number(args[2], usage)) : -1;
                              bool stop = move.x == 0 && move.y == 0;
                              in.scripted.move = stop ? engine::Vec2{} : move;
                              in.scripted.move_frames = stop ? 0 : frames;
@@ -94,7 +84,7 @@ const bool commands_registered = [] {
                              const std::string usage = "player-look YAW PITCH";
                              arity(args, 2, 2, usage);
                              FpsInput& in = input_of(c, "player-look");
-                             in.scripted.press.look += {number(args[0], usage), number(args[1], usage)};
+                             in.scripted.press.look += {engine::console_number(args[0], usage), engine::console_number(args[1], usage)};
                          });
     Console::add_command(
         "player-face", "player-face PATH",
@@ -119,8 +109,8 @@ const bool commands_registered = [] {
             engine::Ref<FpsPlayer> player = &p;
             FpsInput& in = input_of(c, "player-goto");
             engine::Ref<FpsInput> input = &in;
-            engine::Vec3 to{number(args[0], usage), 0, number(args[1], usage)};
-            double limit = args.size() == 3 ? number(args[2], usage) : 10.0;
+            engine::Vec3 to{engine::console_number(args[0], usage), 0, engine::console_number(args[1], usage)};
+            double limit = args.size() == 3 ? engine::console_number(args[2], usage) : 10.0;
             auto distance = [&] {
                 engine::Vec3 d = to - player->transform().position();
                 return std::sqrt(d.x * d.x + d.z * d.z);
@@ -173,7 +163,7 @@ const bool commands_registered = [] {
                              arity(args, 1, 1, usage);
                              FpsPlayer& p = the_player(c, "player-hurt");
                              Hit hit;
-                             hit.damage = number(args[0], usage);
+                             hit.damage = engine::console_number(args[0], usage);
                              hit.point = p.aim_point();
                              hit.direction = {0, -1, 0};
                              p.take_hit(hit);
@@ -190,7 +180,7 @@ const bool commands_registered = [] {
             const std::string usage = "expect-player-health OP VALUE";
             arity(args, 2, 2, usage);
             float have = the_player(c, "expect-player-health").hit_points;
-            float want = number(args[1], usage);
+            float want = engine::console_number(args[1], usage);
             if (!compare(have, args[0], want, usage))
                 throw ExpectationFailed("player hit points are " + fixed(have) + ", expected " +
                                         args[0] + " " + args[1]);
