@@ -21,6 +21,7 @@
 #include "engine/data/scene_reader.h"
 #include "engine/settings/stored_settings.h"
 #include "support/fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -50,9 +51,6 @@ std::string nested(size_t depth) { return std::string(depth, '[') + std::string(
 class HostileInput : public engine::testing::WorldTest {
 protected:
     HostileInput() {
-        std::string pattern = (fs::temp_directory_path() / "fireteam-hostile-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
         fs::create_directories(dir_ / "assets" / "scenes");
         fs::create_directories(dir_ / "assets" / "prefabs");
         world->assets_dir = assets();
@@ -60,10 +58,6 @@ protected:
               R"({"objects": [{"name": "Probe", "components": [{"type": "HostileProbe"}]}]})");
         load_scene("Keep");
         log.clear();
-    }
-    ~HostileInput() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     std::string assets() const { return (dir_ / "assets").string(); }
     std::string path(const std::string& relative) const { return assets() + "/" + relative; }
@@ -76,7 +70,8 @@ protected:
         return console.run_text(script, "t.con");
     }
     std::string last_line() const { return log.lines().empty() ? "" : log.lines().back().text; }
-    fs::path dir_;
+    engine::testing::TempDir temp_{"fireteam-hostile"};
+    const fs::path& dir_ = temp_.path();
 };
 
 std::string field_scene(const std::string& fields) {
@@ -282,9 +277,8 @@ TEST_F(HostileInput, TimeScaleAndFixedStepsPerFrameAreBounded) {
 }
 
 TEST(StoredSettingsKeys, KeysAndStringsThatAreNotUtf8AreRefusedAtWriteTime) {
-    std::string pattern = (fs::temp_directory_path() / "fireteam-keys-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    const std::string file = pattern + "/settings.json";
+    engine::testing::TempDir dir("fireteam-keys");
+    const std::string file = dir / "settings.json";
     LogCapture log;
     {
         StoredSettings st;
@@ -306,8 +300,6 @@ TEST(StoredSettingsKeys, KeysAndStringsThatAreNotUtf8AreRefusedAtWriteTime) {
     EXPECT_EQ(again.get_string("name"), "caf\xc3\xa9");
     EXPECT_TRUE(log.lines().empty());
     EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
-    std::error_code ec;
-    fs::remove_all(pattern, ec);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/data/registry.h"
 #include "engine/data/scene_event.h"
 #include "support/fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -94,17 +95,10 @@ ENGINE_REGISTER(TestSignal, "TestSignal") {
 class SceneFiles : public engine::testing::WorldTest {
 protected:
     SceneFiles() {
-        std::string pattern = (fs::temp_directory_path() / "fireteam-scenes-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
         fs::create_directories(dir_ / "scenes");
         fs::create_directories(dir_ / "prefabs");
         world->assets_dir = dir_.string();
         lifecycle_calls = 0;
-    }
-    ~SceneFiles() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     void write(const std::string& relative, const std::string& text) {
         fs::path p = dir_ / relative;
@@ -112,7 +106,8 @@ protected:
         std::ofstream(p) << text;
     }
     std::string dir() const { return dir_.string(); }
-    fs::path dir_;
+    engine::testing::TempDir temp_{"fireteam-scenes"};
+    const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(SceneFiles, BadDataFailsTheLoadWithOneMessageAndKeepsTheOldScene) {

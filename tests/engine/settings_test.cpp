@@ -26,6 +26,7 @@
 
 #include "engine/core/log.h"
 #include "engine/settings/stored_settings.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -34,34 +35,16 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::StoredSettings;
 
-// A fresh folder under the system temporary folder, removed with everything in it.
-class TempDir {
+// The shared temporary folder, and the names of what is in it.
+class TempDir : public engine::testing::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "fireteam-settings-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
+    TempDir() : engine::testing::TempDir("fireteam-settings") {}
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(path())) out.push_back(e.path().filename());
         std::sort(out.begin(), out.end());
         return out;
     }
-
-private:
-    fs::path path_;
 };
 
 std::string read_bytes(const std::string& path) {

@@ -14,15 +14,14 @@
 #include "platform/loading/loading_screen.h"
 #include "platform/sound/sound_manager.h"
 #include "support/fixture.h"
+#include "support/temp_dir.h"
 
 namespace game::testing {
 
 class GameTest : public engine::testing::WorldTest {
 protected:
     GameTest() {
-        char tmpl[] = "/tmp/fireteam-game-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        engine::stored_settings().open(dir_ + "/settings.json");
+        engine::stored_settings().open(temp_ / "settings.json");
         engine::stored_settings().delete_all();
         platform::ads::Advertising::reset();
         platform::loading::LoadingScreen::reset();
@@ -33,11 +32,7 @@ protected:
         LevelHandler::_instance = nullptr;
         set_map_mode(0);
     }
-    ~GameTest() override {
-        set_map_mode(0);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~GameTest() override { set_map_mode(0); }
     int stored(const char* key, int def = -99) { return engine::stored_settings().get_int(key, def); }
     void store(const char* key, int value) { engine::stored_settings().set_int(key, value); }
     const auto& ad_calls() { return platform::ads::Advertising::instance().calls(); }
@@ -47,7 +42,8 @@ protected:
         return false;
     }
 
-    std::string dir_;
+    engine::testing::TempDir temp_{"fireteam-game"};
+    std::string dir_ = temp_.str();
 };
 
 }  // namespace game::testing

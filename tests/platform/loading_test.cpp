@@ -13,6 +13,7 @@
 #include "engine/core/fault.h"
 #include "platform/loading/loading_screen.h"
 #include "support/fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ using Status = LoadingScreen::Status;
 class LoadingTest : public engine::testing::WorldTest {
 protected:
     LoadingTest() {
-        std::string pattern = (fs::temp_directory_path() / "fireteam-loading-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        dir_ = pattern;
         fs::create_directories(dir_ / "scenes");
         // Each scene has one root object named after the scene.
         for (const char* name :
@@ -37,11 +35,7 @@ protected:
         world->load_scene_now("menu");
         LoadingScreen::reset();
     }
-    ~LoadingTest() override {
-        LoadingScreen::reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    ~LoadingTest() override { LoadingScreen::reset(); }
     void write_scene(const std::string& name, const std::string& json) {
         std::ofstream(dir_ / "scenes" / (name + ".json")) << json;
     }
@@ -58,7 +52,8 @@ protected:
         return seen;
     }
 
-    fs::path dir_;
+    engine::testing::TempDir temp_{"fireteam-loading"};
+    const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(LoadingTest, AutomaticActivationShowsTheLoadingSceneThenSwitchesWithRisingProgress) {

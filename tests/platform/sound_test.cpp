@@ -16,6 +16,7 @@
 #include "platform/sound/sound_control.h"
 #include "platform/sound/sound_manager.h"
 #include "support/fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -81,25 +82,16 @@ std::string wav_bytes(const WavHeader& w) {
     return out;
 }
 
-class TempAssets {
+// An assets folder with a sounds folder, in a fresh temporary folder.
+class TempAssets : engine::testing::TempDir {
 public:
-    TempAssets() {
-        std::string pattern = (fs::temp_directory_path() / "fireteam-sound-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        path_ = pattern;
-        fs::create_directories(path_ / "sounds");
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
+    TempAssets() : engine::testing::TempDir("fireteam-sound") {
+        fs::create_directories(path() / "sounds");
     }
     void write_clip(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / "sounds" / (name + ".wav"), std::ios::binary) << bytes;
+        std::ofstream(path() / "sounds" / (name + ".wav"), std::ios::binary) << bytes;
     }
-    std::string dir() const { return path_.string(); }
-
-private:
-    fs::path path_;
+    std::string dir() const { return str(); }
 };
 
 // The game's settings object as the tests need it: preferences in memory, the
