@@ -12,6 +12,7 @@
 #include "engine/data/data_error.h"
 #include "engine/data/json_text.h"
 #include "engine/settings/stored_settings.h"
+#include "platform/sound/sound_manager.h"
 
 namespace platform::options {
 namespace {
@@ -173,6 +174,19 @@ float number(Id id) { return value(id); }
 bool flag(Id id) { return value(id) != 0; }
 int choice(Id id) { return int(value(id)); }
 
+namespace {
+// The volume sliders through the sound manager: its music and sound volumes are
+// the master volume times the music or effects volume (the Music and Sound
+// toggles still mute what they mute).
+void apply_audio(Id id) {
+    if (id != Id::MasterVolume && id != Id::MusicVolume && id != Id::EffectsVolume) return;
+    auto& sm = platform::sound::SoundManager::instance();
+    float master = number(Id::MasterVolume);
+    sm.set_music_volume(master * number(Id::MusicVolume));
+    sm.set_sound_volume(master * number(Id::EffectsVolume));
+}
+}  // namespace
+
 void set(Id id, float v) {
     const Option& o = option(id);
     v = normalise(o, v);
@@ -180,9 +194,13 @@ void set(Id id, float v) {
     auto& s = engine::stored_settings();
     if (o.kind == Kind::Number) s.set_float(o.key, v);
     else s.set_int(o.key, int(v));
+    apply_audio(id);
 }
 
-void set_for_run(Id id, float v) { cache().for_run[size_t(id)] = normalise(option(id), v); }
+void set_for_run(Id id, float v) {
+    cache().for_run[size_t(id)] = normalise(option(id), v);
+    apply_audio(id);
+}
 
 bool chosen(Id id) {
     refresh();

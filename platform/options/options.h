@@ -15,6 +15,10 @@
 // stored value out of range, of the wrong type or not a number reads as the
 // default, with one warning per option naming the key and the value.
 //
+// The three volumes go through the sound manager: setting one gives it music
+// volume master x music and sound volume master x effects (its Music and Sound
+// mutes are left alone).
+//
 // A value set "for this run" (the command line's --set) is held in memory only
 // and wins over the store until the option is set again.
 #include <cstdint>

@@ -9,6 +9,7 @@
 //   bindings                     print every action with its key and button
 //   bindings-reset               every binding back to its default
 //   expect-binding ACTION KEY    fail unless the action's key is KEY
+//   expect-focus PATH|none       fail unless the menus' focused item is PATH
 //
 // NAME is the option's name ("mouse_sensitivity") or its stored key
 // ("opt.mouse_sensitivity").
@@ -16,7 +17,9 @@
 
 #include "engine/console/console.h"
 #include "engine/data/data_error.h"
+#include "engine/scene/world.h"
 #include "platform/options/bindings.h"
+#include "platform/options/menu_screen.h"
 #include "platform/options/options.h"
 
 namespace platform::options {
@@ -112,6 +115,15 @@ const bool registered = [] {
                                  throw engine::ExpectationFailed(
                                      "action " + args[0] + " is bound to " +
                                      std::string(input::key_name(key_of(a))) + ", not " + args[1]);
+                         });
+    Console::add_command("expect-focus", "expect-focus PATH|none",
+                         [](Console& c, const Console::Args& args, auto) {
+                             if (args.size() != 1) throw DataError("usage: expect-focus PATH|none");
+                             engine::SceneObject* f = c.world().service<MenuStack>().focused();
+                             std::string have = f ? f->path() : "none";
+                             if (have != args[0])
+                                 throw engine::ExpectationFailed("the focus is on " + have +
+                                                                 ", not " + args[0]);
                          });
     return true;
 }();
