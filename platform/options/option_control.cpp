@@ -215,8 +215,11 @@ void OptionTabs::show(int index) {
     for (size_t i = 0; i < sections.size(); ++i)
         if (engine::SceneObject* s = sections[i].get()) s->set_active(int(i) == selected_);
     for (size_t i = 0; i < tabs.size(); ++i)
-        if (engine::Button* b = tabs[i].get())
+        if (engine::Button* b = tabs[i].get()) {
+            // Under the pointer too: a tab shows whether it is the selected one.
             b->normal_color = int(i) == selected_ ? selected_color : tab_color;
+            b->highlighted_color = b->normal_color;
+        }
 }
 
 void MuteState::show() {

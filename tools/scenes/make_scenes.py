@@ -597,10 +597,10 @@ def splash():
                anchor=(0, 1), pos=(280, -50), size=(160, 64), color=BUTTON_DARK, font=24,
                extra=[comp("MuteState", music=False, prefix="Sound",
                            label="Canvas/teammenu/SoundToggle/Text")]),
-        button("Options", "Options", [options("show"), forces("hide")], anchor=(0.5, 0),
-               pos=(-140, 60), size=(240, 64), color=BUTTON_DARK),
-        button("Quit", "Quit", [forces("quit")], anchor=(0.5, 0), pos=(140, 60),
-               size=(240, 64), color=(0.55, 0.18, 0.16, 1)),
+        button("Options", "Options", [options("show"), forces("hide")], anchor=(1, 1),
+               pos=(-310, -50), size=(180, 64), color=BUTTON_DARK),
+        button("Quit", "Quit", [forces("quit")], anchor=(0, 1), pos=(100, -130),
+               size=(160, 56), color=(0.55, 0.18, 0.16, 1), font=24),
     ])
     teammenu["components"].append(options_ui.menu_screen(
         ["Canvas/teammenu/" + n for n in ["CTForces", "TForces", "MapModes/dust1",

@@ -99,7 +99,7 @@ def option_row(path, name, kind, y, sound_control):
                             label("", 24, [0.85, 0.9, 1, 1], "MiddleLeft")])
     if kind == "slider":
         control = entry("Control", [
-            rect([0.5, 0.5], [170, 0], [300, 22]), image([0.1, 0.12, 0.16, 1]),
+            rect([0.5, 0.5], [170, 0], [300, 22]), image([0.28, 0.31, 0.37, 1]),
             {"type": "Slider", "fields": {
                 "fill_rect": row + "/Control/Fill", "handle_rect": row + "/Control/Handle",
                 "on_value_changed": [call(row + "/Control", "OptionControl", "set_value",
@@ -192,9 +192,9 @@ def options_panel(parent, on_back, sound_control):
             section_items = [spath + "/" + option + "/Control" for option, _ in rows]
         sections.append(section)
         items += section_items
-    back = button("Back", "Back", on_back, [0, -320], [240, 54], colour=TAB_COLOUR)
+    back = button("Back", "Back", on_back, [-470, 312], [170, 48], colour=TAB_COLOUR)
     items.append(path + "/Back")
-    window = entry("Window", [rect([0.5, 0.5], [0, -10], [1160, 690]),
+    window = entry("Window", [rect([0.5, 0.5], [0, 30], [1160, 640]),
                               image([0.1, 0.12, 0.16, 0.97], False)])
     title = entry("Title", [rect([0.5, 0.5], [0, 312], [600, 50]), label("Options", 36)])
     return entry(PANEL, [
