@@ -810,12 +810,8 @@ def gameplay():
     ui_fields.update({m: "Maps/" + m for m in MAPS})
     ui_fields.update({"UIconvas": "Canvas/UIconvas",
                       "reloadingbox": "Canvas/UIconvas/reloadingbox"})
-    # Escape (or the gamepad's Start) in play opens the pause dialog.
     return scene([
-        obj(ui, components=[comp("UI_Custom", **ui_fields),
-                            options_ui.menu_screen([], ui_call("pauseGameplay"), root=True),
-                            comp("SceneMusic", clip="music_level")]),
-        obj("SoundControl", components=[comp("SoundControl")]),
+        obj(ui, components=[comp("UI_Custom", **ui_fields)]),
         obj("Player", tag="Player", position=(0, 0, -24),
             components=[comp("CharacterController", centre=[0, 0.9, 0], radius=0.4, height=1.8)],
             children=[camera("PlayerCamera", position=(0, 1.6, 0))]),
@@ -824,9 +820,20 @@ def gameplay():
         obj("Modes", children=[mode(k) for k in range(4)]),
         canvas([uiconvas, gp_buttons, pause, complete, failed,
                 options_ui.options_panel("Canvas", [call("Canvas/Options", "MenuScreen", "hide")],
-                                         "SoundControl")]),
+                                         "Menus")]),
         indicator_layer(),
     ])
+
+
+def gameplay_menus(scene_doc):
+    """Last in the gameplay scene (after the kit's objects): Escape (or the
+    gamepad's Start) in play opens the pause dialog; the level music; the sound
+    control the options screen's Music and Sound rows press."""
+    scene_doc["objects"].append(obj("Menus", components=[
+        options_ui.menu_screen([], [call("GameManager", "UI_Custom", "pauseGameplay")],
+                               root=True),
+        comp("SceneMusic", clip="music_level"), comp("SoundControl")]))
+    return scene_doc
 
 
 def outputs():
@@ -835,7 +842,7 @@ def outputs():
         "scenes/LoadScreen.json": loading_screen(False),
         "scenes/LoadScreenPressToContinue.json": loading_screen(True),
         "scenes/BigScene.json": big_scene(),
-        "scenes/GamePlay.json": kit.apply(objectives.apply(gameplay())),
+        "scenes/GamePlay.json": gameplay_menus(kit.apply(objectives.apply(gameplay()))),
     }
     for name, prefab in PREFABS.items():
         files["prefabs/%s.json" % name] = prefab
