@@ -23,6 +23,7 @@
 #include "engine/data/data_error.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
+#include "platform/options/options.h"
 
 namespace {
 
@@ -109,6 +110,13 @@ int main(int argc, char** argv) {
         std::filesystem::remove(settings_path, ec);
     }
     engine::stored_settings().open(settings_path);
+    try {
+        for (const auto& [name, value] : opt.set_options)
+            platform::options::set_text(name, value, true);
+    } catch (const engine::DataError& e) {
+        std::cerr << "fireteam: --set: " << e.what() << "\n";
+        return 2;
+    }
 
     // A window when one is wanted and can open; headless otherwise.
     std::unique_ptr<app::window::Window> window = app::window::open_window(opt);

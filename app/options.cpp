@@ -59,6 +59,9 @@ std::string usage_text() {
            "  --screenshot FILE   write the window's last frame as PNG when the run ends\n"
            "                      (after --frames N, --seconds S or --exec FILE)\n"
            "  --log FILE          also write the log to FILE\n"
+           "  --set NAME=VALUE    an option for this run only, by name or stored key\n"
+           "                      (e.g. --set field_of_view=90; the console's `options`\n"
+           "                      lists them); nothing is stored\n"
            "  --help              this text\n"
            "exit codes: 0 success, 1 a failed expectation, 2 bad usage or bad data\n";
 }
@@ -92,6 +95,13 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--exec") o.exec = value();
         else if (a == "--log") o.log_file = value();
         else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--set") {
+            std::string v = value();
+            size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0)
+                throw std::invalid_argument("--set needs NAME=VALUE, got \"" + engine::excerpt(v) + "\"");
+            o.set_options.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        }
         else if (a == "--frames") {
             double n = to_number(a, value());
             if (n < 0 || n != std::floor(n)) throw std::invalid_argument("--frames needs a whole number");

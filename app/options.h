@@ -2,6 +2,7 @@
 // Command-line options of the fireteam executable.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -24,6 +25,8 @@ struct Options {
     unsigned long long seed = 1;
     int screen_width = 1280;
     int screen_height = 720;
+    // --set NAME=VALUE: options held for this run only, in order.
+    std::vector<std::pair<std::string, std::string>> set_options;
     // `fireteam validate FILE...`
     bool validate = false;
     std::vector<std::string> files;

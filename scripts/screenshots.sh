@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshots in docs/screenshots/: the menu, a level in
-# play, a firefight and the level-complete panel, taken by the game's own window at 1280x720
+# play, a firefight, the level-complete panel and the options screen, taken by the game's own window at 1280x720
 # (on a virtual X display through xvfb-run when there is one; otherwise on the
 # display there is). Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -21,6 +21,20 @@ cat >"$work/shots.con" <<CON
 load splash
 seconds 9
 screenshot $out/menu.png
+# The options screen: the controls, the key bindings (a row waiting for a key) and
+# the game tab.
+click Canvas/teammenu/Options
+seconds 0.5
+screenshot $out/options_controls.png
+click Canvas/Options/TabKeys
+key DownArrow
+frames 3
+screenshot $out/options_keys.png
+click Canvas/Options/TabGame
+frames 3
+screenshot $out/options_game.png
+click Canvas/Options/Back
+frames 2
 # Level 1 with the first force, once the interstitial and the fly-over are over.
 click Canvas/teammenu/CTForces
 click Canvas/mainmenu/Level1
@@ -47,4 +61,5 @@ if command -v xvfb-run >/dev/null 2>&1; then
 else
   "${run[@]}"
 fi
-ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png
+ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png \
+  "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,11 @@
 #include "engine/render/environment.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/interface.h"
+#include "engine/ui/rect_transform.h"
 #include "platform/input/input.h"
+#include "platform/options/bindings.h"
+#include "platform/options/menu_screen.h"
+#include "platform/options/options.h"
 #include "platform/sound/sound_manager.h"
 
 extern char** environ;
@@ -126,6 +131,7 @@ Frontend::Frontend(Window& window, engine::World& world)
     input_hook_ = world.input_hooks.subscribe([this] {
         frame_start_ = Clock::now();
         frame_draw_ = 0;
+        apply_video();
     });
     render_hook_ = world.render_hooks.subscribe([this] { finish_frame(); });
     end_hook_ = world.end_hooks.subscribe([this] {
@@ -203,6 +209,8 @@ void Frontend::finish_frame() {
     overlay_.collect_log();
     ui_.begin(w, h);
     ui_.draw_interface(world_.service<engine::Interface>(), textures_, fonts_);
+    draw_focus();
+    draw_fps(w, h);
     draw_ads(ui_, fonts_, w, h);
     overlay_.draw(ui_, fonts_, w, h);
     ui_.end();
@@ -210,6 +218,60 @@ void Frontend::finish_frame() {
     window_.mark_drawn();
     reap_children();
     frame_draw_ += seconds_between(t0, Clock::now());
+}
+
+// The menus' focused item, outlined over the interface.
+void Frontend::draw_focus() {
+    engine::SceneObject* f = world_.service<platform::options::MenuStack>().focused();
+    if (!f) return;
+    engine::RectTransform* rt = f->get_component<engine::RectTransform>();
+    if (!rt) return;
+    engine::Rect r = rt->world_rect();
+    ui_.outline(r.x - 4, r.y - 4, r.width + 8, r.height + 8, 3, {1.0f, 0.82f, 0.25f, 1});
+}
+
+// The frame rate of the last half second, top right, while the option is on.
+void Frontend::draw_fps(int w, int h) {
+    auto now = Clock::now();
+    ++fps_frames_;
+    double span = seconds_between(fps_since_, now);
+    if (span >= 0.5) {
+        fps_shown_ = int(fps_frames_ / span + 0.5);
+        fps_frames_ = 0;
+        fps_since_ = now;
+        std::snprintf(fps_text_, sizeof fps_text_, "%d FPS", fps_shown_);
+    }
+    if (!platform::options::flag(platform::options::Id::ShowFps)) return;
+    FontAtlas& atlas = fonts_.atlas("Mono", 18);
+    ui_.rect(float(w) - 118, float(h) - 34, 110, 28, {0, 0, 0, 0.5f});
+    ui_.text(atlas, fps_text_, float(w) - 114, float(h) - 34, 102, 28,
+             engine::TextAlignment::MiddleRight, {0.6f, 1, 0.6f, 1}, false);
+}
+
+// The video options, applied when they change (and at the start when the player
+// chose them): full screen, the window's size, the quality level.
+void Frontend::apply_video() {
+    namespace opt = platform::options;
+    bool full = opt::flag(opt::Id::Fullscreen);
+    if (full != window_.fullscreen() && (video_started_ || opt::chosen(opt::Id::Fullscreen)) &&
+        full != applied_fullscreen_) {
+        window_.toggle_fullscreen();
+        window_resized();
+    }
+    applied_fullscreen_ = full;
+    int res = opt::choice(opt::Id::Resolution);
+    if (res != applied_resolution_ && (video_started_ || opt::chosen(opt::Id::Resolution)) &&
+        !window_.fullscreen()) {
+        opt::Size size = opt::resolution_size(res);
+        resize(size.width, size.height);
+    }
+    applied_resolution_ = res;
+    if (opt::chosen(opt::Id::Quality)) {
+        int q = opt::choice(opt::Id::Quality);
+        auto& app = engine::Application::instance();
+        if (app.quality_level() != q) app.set_quality_level(q);
+    }
+    video_started_ = true;
 }
 
 int Frontend::run(const Options& opt) {
@@ -243,7 +305,14 @@ int Frontend::run(const Options& opt) {
 }
 
 void Frontend::play() {
-    engine::Log::info("Window: ` opens the console, F11 toggles full screen, F3 gizmos");
+    namespace opt = platform::options;
+    engine::Log::info(
+        "Window: " + std::string(platform::input::key_name(opt::key_of(opt::Action::Console))) +
+        " opens the console, " +
+        std::string(platform::input::key_name(opt::key_of(opt::Action::FullScreen))) +
+        " toggles full screen, " +
+        std::string(platform::input::key_name(opt::key_of(opt::Action::Screenshot))) +
+        " takes a screenshot, F3 gizmos");
     auto last = Clock::now();
     auto next = last;
     float delta = 1.0f / 60.0f;
@@ -252,8 +321,13 @@ void Frontend::play() {
         run_typed_commands();
         // The game's target rate; without one, the display's (waiting for it
         // too, where the driver can: a virtual display would otherwise spin).
+        // The player's options: vertical sync when chosen, and a cap on the rate.
+        namespace opt = platform::options;
         int fps = engine::Application::instance().target_frame_rate();
-        window_.set_swap_interval(fps > 0 ? 0 : 1);
+        int cap = int(opt::number(opt::Id::FrameRateCap));
+        if (cap > 0) fps = fps > 0 ? std::min(fps, cap) : cap;
+        bool vsync = opt::chosen(opt::Id::Vsync) ? opt::flag(opt::Id::Vsync) : fps <= 0;
+        window_.set_swap_interval(vsync ? 1 : 0);
         if (fps <= 0) fps = window_.refresh_rate();
         auto now = Clock::now();
         auto period = std::chrono::duration_cast<Clock::duration>(
@@ -326,14 +400,23 @@ void Frontend::set_console(bool open) {
 }
 
 bool Frontend::frontend_key(int sc, bool repeat) {
-    if (sc == SDL_SCANCODE_GRAVE) {
+    namespace opt = platform::options;
+    auto key = key_from_scancode(sc);
+    auto bound = [&](opt::Action a) { return key && *key == opt::key_of(a); };
+    if (bound(opt::Action::Console)) {
         if (!repeat) set_console(!overlay_.is_open());
         return true;
     }
-    if (sc == SDL_SCANCODE_F11) {
+    if (bound(opt::Action::FullScreen)) {
+        // Kept as the player's full-screen option (applied with the next frame).
+        if (!repeat) opt::set(opt::Id::Fullscreen, !window_.fullscreen());
+        return true;
+    }
+    if (bound(opt::Action::Screenshot)) {
         if (!repeat) {
-            window_.toggle_fullscreen();
-            window_resized();
+            char name[64];
+            std::snprintf(name, sizeof name, "fireteam-screenshot-%03d.png", ++screenshots_);
+            if (!screenshot(name)) engine::Log::warning(std::string("Cannot write ") + name);
         }
         return true;
     }

@@ -5,15 +5,20 @@
 //
 // One frame, on the world's own frame order:
 //   1. input: the touch-input latch polls SDL (keys, mouse, touches, window
-//      events; the console and the frontend's keys: ` console, F11 full
-//      screen, F3 gizmos);
-//   9. render: each enabled camera in depth order draws the scene's renderers
-//      (the first one clears to its background), then the interface, the
-//      advertising overlay and the console draw on top, and the frame is
-//      presented.
+//      events; the console and the frontend's keys, as the player bound them:
+//      ` console, F11 full screen, F12 screenshot; F3 gizmos);
+//      The video options that changed are applied here (full screen, window
+//      size, quality level).
+//   9. render: each enabled camera in depth order draws the
+//      scene's renderers (the first one clears to its background), then the
+//      interface, the menus' focus outline, the frame rate (the "show_fps"
+//      option), the advertising overlay and the console draw on top, and the
+//      frame is presented.
 // Between frames the console lines typed in are run, and the loop sleeps to the
-// application's target frame rate (without one, to the display's refresh rate, with
-// swaps waiting for the display where the driver can).
+// application's target frame rate, lowered to the player's frame-rate cap
+// (without either, to the display's refresh rate); swaps wait for the display
+// when the player's vsync option says so (or, without the option, when there
+// is no target rate).
 // Scripted runs (--exec, --frames, --seconds) step the fixed frame time with no
 // sleeping, so a window run of a script matches its headless run.
 #include <chrono>
@@ -92,6 +97,9 @@ private:
     void run_typed_commands();
     void play();
     void set_console(bool open);
+    void draw_focus();
+    void draw_fps(int width, int height);
+    void apply_video();
 
     Window& window_;
     engine::World& world_;
@@ -112,6 +120,15 @@ private:
     Clock::time_point frame_start_{};
     double frame_draw_ = 0;
     Stats stats_;
+    // The frame-rate display and the video options last applied.
+    Clock::time_point fps_since_ = Clock::now();
+    long fps_frames_ = 0;
+    int fps_shown_ = 0;
+    char fps_text_[16] = "";
+    bool video_started_ = false;
+    bool applied_fullscreen_ = false;
+    int applied_resolution_ = -1;
+    int screenshots_ = 0;
 };
 
 }  // namespace app::window

@@ -329,6 +329,7 @@ void StoredSettings::open(const std::string& path) {
     path_ = path;
     values_.clear();
     dirty_ = false;
+    ++revision_;
     aside_pending_ = false;
 
     const fs::path folder = fs::path(path).parent_path();
@@ -438,6 +439,7 @@ void StoredSettings::set_value(std::string_view key, Value value) {
     else
         it->second = std::move(value);
     dirty_ = true;
+    ++revision_;
 }
 
 void StoredSettings::set_int(std::string_view key, int value) {
@@ -472,12 +474,14 @@ void StoredSettings::delete_key(std::string_view key) {
     if (it == values_.end()) return;
     values_.erase(it);
     dirty_ = true;
+    ++revision_;
 }
 
 void StoredSettings::delete_all() {
     if (values_.empty()) return;
     values_.clear();
     dirty_ = true;
+    ++revision_;
 }
 
 std::string StoredSettings::default_path() {

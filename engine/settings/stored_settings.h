@@ -31,6 +31,9 @@ public:
     bool save();
     // True when the values in memory differ from what was last opened or saved.
     bool dirty() const { return dirty_; }
+    // Grows on every open and every change of a value, so readers that keep what they
+    // read (the options table) can tell when to read again.
+    uint64_t revision() const { return revision_; }
 
     // Reading a key that is missing, or that holds another type, gives `def`.
     int get_int(std::string_view key, int def = 0) const;
@@ -63,6 +66,7 @@ private:
     Values values_;
     std::string path_;
     bool dirty_ = false;
+    uint64_t revision_ = 0;
     // The store file could not be read nor moved aside at open; it is moved before the
     // next write so that it is never replaced.
     bool aside_pending_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/data/registry.h"
 #include "game/audio/interface_sound.h"
+#include "platform/options/options.h"
 
 namespace game {
 
@@ -20,7 +21,16 @@ ENGINE_REGISTER(PlayerPref, "PlayerPref") {
     t.operation("autofiretoggle", &PlayerPref::autofiretoggle);
 }
 
-void PlayerPref::on_created() { autofiretrue(); }
+// Autofire starts on, unless the player's options say it starts off.
+void PlayerPref::on_created() {
+    if (platform::options::flag(platform::options::Id::AutofireDefault)) {
+        autofiretrue();
+        return;
+    }
+    autofirefalse();
+    if (toggleon) toggleon->set_active(false);
+    if (toggleoff) toggleoff->set_active(true);
+}
 
 void PlayerPref::autofiretrue() { AutoFire = true; }
 

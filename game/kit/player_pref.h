@@ -1,7 +1,8 @@
 #pragma once
 // PlayerPref: the autofire switch that the shooter kit's input reads every frame,
 // and the two faces of its toggle button. The switch lives for the process (it is
-// not a stored setting); every load of a scene holding a PlayerPref turns it on.
+// not a stored setting); every load of a scene holding a PlayerPref turns it on,
+// or off when the player's "autofire" option is off.
 #include <cstdint>
 
 #include "engine/scene/behaviour.h"

@@ -153,7 +153,10 @@ def kit_canvas():
             {"name": "KitMenu", "active": False, "components": [
                 {"type": "RectTransform", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
                                                      "size_delta": [0, 0]}},
-                {"type": "Image", "fields": {"color": [0, 0, 0, 0.6]}}],
+                {"type": "Image", "fields": {"color": [0, 0, 0, 0.6]}},
+                # Escape and the gamepad's B resume (the menu moves its own highlight).
+                {"type": "MenuScreen", "fields": {"on_back": [
+                    {"target": "KitCanvas", "type": "KitMenu", "operation": "resume"}]}}],
              "children": [
                  ui("Title", [0.5, 0.5], [0, 110], [500, 70], [label("Menu", 44, [1, 1, 1, 1])]),
                  menu_button("Resume", "Resume", "resume", 10),

@@ -17,6 +17,7 @@ import sys
 import kit
 import look
 import objectives
+import options_ui
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
@@ -548,14 +549,28 @@ def splash():
                       children=[text("Map", title, anchor=(0.5, 0), pos=(0, 30), size=(240, 40),
                                      font=22, color=(0.85, 0.9, 1, 1))])
 
+    def screen(path):
+        return lambda op: call(path, "MenuScreen", op)
+
+    forces, options = screen("Canvas/teammenu"), screen("Canvas/Options")
+
     def level_menu(name, heading, first):
         xs = spread(4, -450, 450)
-        return group(name, active=False, extra=appear("Canvas/" + name, 0.35, slide=(240, 0)),
+        here = screen("Canvas/" + name)
+        back = [here("hide"), forces("show")]
+        items = ["Canvas/%s/Level%d" % (name, first + k) for k in range(4)] + \
+                ["Canvas/%s/Back" % name]
+        return group(name, active=False,
+                     extra=appear("Canvas/" + name, 0.35, slide=(240, 0)) +
+                     [options_ui.menu_screen(items, back)],
                      children=[
             text("Title", heading, anchor=(0.5, 1), pos=(0, -90), size=(900, 80), font=48),
             text("Hint", "Choose a mission", anchor=(0.5, 1), pos=(0, -160), size=(900, 40),
                  font=24, color=(0.75, 0.8, 0.9, 1)),
-        ] + [level_button(first + k, x) for k, x in enumerate(xs)])
+        ] + [level_button(first + k, x) for k, x in enumerate(xs)] + [
+            button("Back", "Back", back, anchor=(0.5, 0), pos=(0, 200), size=(240, 70),
+                   color=BUTTON_DARK),
+        ])
 
     mode_buttons = [button(MODE_BUTTONS[k], MAP_TITLES[MAPS[k]],
                            [call(menu, "Main_Menu", "playMapMode", k + 1)], pos=(x, -40),
@@ -576,10 +591,23 @@ def splash():
         button("Store", "Store", [call(menu, "Main_Menu", "ads")], anchor=(1, 1),
                pos=(-110, -50), size=(180, 64), color=(0.2, 0.6, 0.3, 1)),
         button("MusicToggle", "Music", [call(menu, "SoundControl", "toggle_music_mute")],
-               anchor=(0, 1), pos=(100, -50), size=(160, 64), color=BUTTON_DARK, font=24),
+               anchor=(0, 1), pos=(100, -50), size=(160, 64), color=BUTTON_DARK, font=24,
+               extra=[comp("MuteState", music=True, prefix="Music",
+                           label="Canvas/teammenu/MusicToggle/Text")]),
         button("SoundToggle", "Sound", [call(menu, "SoundControl", "toggle_sound_mute")],
-               anchor=(0, 1), pos=(280, -50), size=(160, 64), color=BUTTON_DARK, font=24),
+               anchor=(0, 1), pos=(280, -50), size=(160, 64), color=BUTTON_DARK, font=24,
+               extra=[comp("MuteState", music=False, prefix="Sound",
+                           label="Canvas/teammenu/SoundToggle/Text")]),
+        button("Options", "Options", [options("show"), forces("hide")], anchor=(1, 1),
+               pos=(-310, -50), size=(180, 64), color=BUTTON_DARK),
+        button("Quit", "Quit", [forces("quit")], anchor=(0, 1), pos=(100, -130),
+               size=(160, 56), color=(0.55, 0.18, 0.16, 1), font=24),
     ])
+    teammenu["components"].append(options_ui.menu_screen(
+        ["Canvas/teammenu/" + n for n in ["CTForces", "TForces", "MapModes/dust1",
+                                          "MapModes/dust2", "MapModes/kvitaly",
+                                          "MapModes/kvoffice", "Options", "Quit", "Store",
+                                          "MusicToggle", "SoundToggle"]]))
     loading = panel("LoadingImage", (0.05, 0.06, 0.08, 1), children=[
         text("Title", "FIRE TEAM", pos=(0, 60), size=(900, 140), font=96,
              color=(0.95, 0.75, 0.3, 1)),
@@ -595,12 +623,14 @@ def splash():
                  mainmenu2="Canvas/mainmenu2", teammenu="Canvas/teammenu", levels=levels,
                  storeAddress="https://fireteam.example/store"),
             comp("SoundControl"),
+            comp("SceneMusic", clip="music"),
         ]),
         canvas([
             obj("Background", components=[full_rect(), image((0.1, 0.13, 0.18, 1), False)]),
             teammenu,
             level_menu("mainmenu", "CT Forces", 1),
             level_menu("mainmenu2", "T Forces", 5),
+            options_ui.options_panel("Canvas", [options("hide"), forces("show")], menu),
             loading,
         ]),
     ])
@@ -723,17 +753,26 @@ def gameplay():
         return obj("Window", components=[rect(size=(620, height)),
                                          image((0.12, 0.15, 0.2, 0.95), False)])
 
+    def items(path, names):
+        return options_ui.menu_screen([path + "/" + n for n in names])
+
+    open_options = [call("Canvas/Options", "MenuScreen", "show")]
     pause = panel("PauseDailoug", backdrop, active=False,
-                  extra=appear("Canvas/PauseDailoug", 0.25), children=[
-        window(380),
-        text("Title", "Paused", pos=(0, 120), size=(500, 70), font=48),
-        button("Resume", "Resume", ui_call("resume"), pos=(0, 10), size=(320, 80),
+                  extra=appear("Canvas/PauseDailoug", 0.25) + [options_ui.menu_screen(
+                      ["Canvas/PauseDailoug/" + n for n in ["Resume", "Options", "Home"]],
+                      ui_call("resume"))], children=[
+        window(440),
+        text("Title", "Paused", pos=(0, 150), size=(500, 70), font=48),
+        button("Resume", "Resume", ui_call("resume"), pos=(0, 50), size=(320, 80),
                extra=pulse(1.05)),
-        button("Home", "Home", ui_call("home"), pos=(0, -100), size=(320, 80), color=BUTTON_DARK),
+        button("Options", "Options", open_options, pos=(0, -45), size=(320, 70),
+               color=BUTTON_DARK),
+        button("Home", "Home", ui_call("home"), pos=(0, -140), size=(320, 70), color=BUTTON_DARK),
     ])
     complete = panel("LevelComplete", backdrop, active=False,
                      extra=[comp("bannertop3")] +
-                     appear("Canvas/LevelComplete", 0.35, slide=(0, -60)),
+                     appear("Canvas/LevelComplete", 0.35, slide=(0, -60)) +
+                     [items("Canvas/LevelComplete", ["Next", "Restart", "Home"])],
                      children=[
         window(380),
         text("Title", "Mission Complete", pos=(0, 110), size=(560, 80), font=48,
@@ -745,7 +784,8 @@ def gameplay():
                color=(0.2, 0.6, 0.3, 1), extra=pulse()),
     ])
     failed = panel("LevelFailed", backdrop, active=False,
-                   extra=appear("Canvas/LevelFailed", 0.35, slide=(0, -60)), children=[
+                   extra=appear("Canvas/LevelFailed", 0.35, slide=(0, -60)) +
+                   [items("Canvas/LevelFailed", ["Restart", "Home"])], children=[
         window(380),
         text("Title", "Mission Failed", pos=(0, 110), size=(560, 80), font=48,
              color=(1, 0.45, 0.4, 1)),
@@ -779,9 +819,22 @@ def gameplay():
         obj("Maps", children=maps),
         obj("Levels", children=levels),
         obj("Modes", children=[mode(k) for k in range(4)]),
-        canvas([uiconvas, gp_buttons, pause, complete, failed]),
+        canvas([uiconvas, gp_buttons, pause, complete, failed,
+                options_ui.options_panel("Canvas", [call("Canvas/Options", "MenuScreen", "hide")],
+                                         "Menus")]),
         indicator_layer(),
     ])
+
+
+def gameplay_menus(scene_doc):
+    """Last in the gameplay scene (after the kit's objects): Escape (or the
+    gamepad's Start) in play opens the pause dialog; the level music; the sound
+    control the options screen's Music and Sound rows press."""
+    scene_doc["objects"].append(obj("Menus", components=[
+        options_ui.menu_screen([], [call("GameManager", "UI_Custom", "pauseGameplay")],
+                               root=True),
+        comp("SceneMusic", clip="music_level"), comp("SoundControl")]))
+    return scene_doc
 
 
 def outputs():
@@ -790,7 +843,7 @@ def outputs():
         "scenes/LoadScreen.json": loading_screen(False),
         "scenes/LoadScreenPressToContinue.json": loading_screen(True),
         "scenes/BigScene.json": big_scene(),
-        "scenes/GamePlay.json": look.apply(kit.apply(objectives.apply(gameplay()))),
+        "scenes/GamePlay.json": look.apply(gameplay_menus(kit.apply(objectives.apply(gameplay())))),
     }
     for name, prefab in PREFABS.items():
         files["prefabs/%s.json" % name] = prefab

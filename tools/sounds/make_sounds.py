@@ -105,6 +105,20 @@ def music():
     return out
 
 
+def music_level():
+    # The levels' loop: a driving eighth-note bass under a low pad, D minor,
+    # B flat, C, A; 4 seconds, looping like the menu's.
+    bars = [("D2", ["D3", "F3", "A3"]), ("A#1", ["A#2", "D3", "F3"]),
+            ("C2", ["C3", "E3", "G3"]), ("A1", ["A2", "C#3", "E3"])]
+    out = []
+    for bass, pad in bars:
+        b = concat(*[tone(note(bass), 0.125, 0.32 if k % 2 == 0 else 0.2, release=0.04,
+                          harmonics=(1.0, 0.6, 0.3)) for k in range(8)])
+        p = mix(*[tone(note(n), 1.0, 0.08, attack=0.1, release=0.3) for n in pad])
+        out.extend(mix(b, p))
+    return out
+
+
 CLIPS = {
     "Button": button,
     "Button1": button1,
@@ -116,6 +130,7 @@ CLIPS = {
     "bombplanted": bombplanted,
     "typing": typing,
     "music": music,
+    "music_level": music_level,
 }
 CLIPS.update(kit_sounds.CLIPS)
 

@@ -120,7 +120,13 @@ Soldier::Skill Soldier::skill() const {
 
 // --- lifecycle -------------------------------------------------------------------
 
-void Soldier::on_created() { rng_.seed(0x50u + object().id().slot * 2654435761ull); }
+// The soldier's own random stream, seeded from where it stands in the scene (its
+// path), so a fight plays the same whatever else the process made before it.
+void Soldier::on_created() {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the path
+    for (char c : object().path()) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    rng_.seed(0x50u + h);
+}
 
 void Soldier::on_enabled() {
     CharacterDamage& damage = require_component<CharacterDamage>();

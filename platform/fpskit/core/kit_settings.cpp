@@ -1,22 +1,13 @@
 #include "platform/fpskit/core/kit_settings.h"
 
-#include "engine/core/log.h"
-#include "engine/settings/stored_settings.h"
+#include "platform/options/options.h"
 
 namespace fpskit {
 
+// The difficulty is one of the player's options (its key is the kit's): a stored
+// value that is not 0, 1 or 2 reads as normal with one warning there.
 Difficulty current_difficulty() {
-    int v = engine::stored_settings().get_int(difficulty_key, int(Difficulty::Normal));
-    if (v < 0 || v > 2) {
-        static bool warned = false;
-        if (!warned) {
-            warned = true;
-            engine::Log::warning(std::string(difficulty_key) + " holds " + std::to_string(v) +
-                                 "; playing on normal");
-        }
-        return Difficulty::Normal;
-    }
-    return Difficulty(v);
+    return Difficulty(platform::options::choice(platform::options::Id::Difficulty));
 }
 
 const SkillProfile& skill_profile(Difficulty d) {

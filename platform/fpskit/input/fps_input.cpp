@@ -8,26 +8,21 @@
 #include "game/kit/kit_hooks.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_controls.h"
+#include "platform/options/bindings.h"
+#include "platform/options/options.h"
 
 ENGINE_REGISTER(fpskit::FpsInput, "FpsInput") {
     t.field("mainCamera", &fpskit::FpsInput::mainCamera);
     t.field("range", &fpskit::FpsInput::range);
     t.field("autoofffor", &fpskit::FpsInput::autoofffor);
-    t.field("mouse_sensitivity", &fpskit::FpsInput::mouse_sensitivity);
-    t.field("invert_y", &fpskit::FpsInput::invert_y);
-    t.field("touch_sensitivity", &fpskit::FpsInput::touch_sensitivity);
-    t.field("pad_dead_zone", &fpskit::FpsInput::pad_dead_zone);
     t.field("pad_curve", &fpskit::FpsInput::pad_curve);
-    t.field("pad_look_speed", &fpskit::FpsInput::pad_look_speed);
     t.field("onAutofireToggle", &fpskit::FpsInput::onAutofireToggle);
 }
 
 namespace fpskit {
 
 using platform::input::Input;
-using platform::input::Key;
 using platform::input::PadAxis;
-using platform::input::PadButton;
 
 namespace {
 
@@ -89,35 +84,40 @@ void FpsInput::on_frame() {
 }
 
 void FpsInput::gather(InputState& s) {
+    namespace opt = platform::options;
+    using opt::Action;
     s = InputState{};
     const Input& in = Input::instance();
+    const float mouse_sensitivity = opt::number(opt::Id::MouseSensitivity);
+    const float touch_sensitivity = opt::number(opt::Id::TouchSensitivity);
+    const float pad_dead_zone = opt::number(opt::Id::PadDeadZone);
+    const float pad_look_speed = opt::number(opt::Id::PadLookSpeed);
+    const float vertical = opt::flag(opt::Id::InvertY) ? -1.0f : 1.0f;
     // Keyboard and mouse.
-    s.move.x = float(in.key(Key::D) || in.key(Key::RightArrow)) -
-               float(in.key(Key::A) || in.key(Key::LeftArrow));
-    s.move.y = float(in.key(Key::W) || in.key(Key::UpArrow)) -
-               float(in.key(Key::S) || in.key(Key::DownArrow));
+    s.move.x = float(opt::held(Action::MoveRight)) - float(opt::held(Action::MoveLeft));
+    s.move.y = float(opt::held(Action::MoveForward)) - float(opt::held(Action::MoveBack));
     engine::Vec2 mouse = in.mouse_delta();
     if (in.cursor_locked) {
         s.look.x += mouse.x * mouse_sensitivity;
-        s.look.y += mouse.y * mouse_sensitivity * (invert_y ? -1.0f : 1.0f);
+        s.look.y += mouse.y * mouse_sensitivity * vertical;
     }
-    s.fire_held = in.key(Key::Mouse0);
-    s.fire_pressed = in.key_down(Key::Mouse0);
-    s.reload = in.key_down(Key::R);
-    s.jump = in.key_down(Key::Space);
-    s.crouch = in.key(Key::C) || in.key(Key::LeftControl);
-    s.sprint = in.key(Key::LeftShift);
-    s.switch_weapon = in.key_down(Key::Q) || in.key_down(Key::Digit1) || in.key_down(Key::Digit2);
-    s.knife = in.key_down(Key::V) || in.key_down(Key::Digit3);
-    s.menu = in.key_down(Key::M);
-    s.autofire_toggle = in.key_down(Key::F);
+    s.fire_held = opt::held(Action::Fire);
+    s.fire_pressed = opt::pressed(Action::Fire);
+    s.reload = opt::pressed(Action::Reload);
+    s.jump = opt::pressed(Action::Jump);
+    s.crouch = opt::held(Action::Crouch);
+    s.sprint = opt::held(Action::Sprint);
+    s.switch_weapon = opt::pressed(Action::SwitchWeapon);
+    s.knife = opt::pressed(Action::Knife);
+    s.menu = opt::pressed(Action::Menu);
+    s.autofire_toggle = opt::pressed(Action::Autofire);
 
     // Touch controls.
     auto& touch = world().service<platform::input::TouchControls>();
     s.move += touch.stick();
     engine::Vec2 drag = touch.look_delta();
     s.look.x += drag.x * touch_sensitivity;
-    s.look.y += drag.y * touch_sensitivity * (invert_y ? -1.0f : 1.0f);
+    s.look.y += drag.y * touch_sensitivity * vertical;
     s.fire_held |= touch.button_held("fire");
     s.fire_pressed |= touch.button_down("fire");
     s.reload |= touch.button_down("reload");
@@ -135,19 +135,21 @@ void FpsInput::gather(InputState& s) {
         engine::Vec2 look = shape_stick(pad.right_stick(), pad_dead_zone, pad_curve);
         float dt = world().time.unscaled_delta;
         s.look.x += look.x * pad_look_speed * dt;
-        s.look.y += look.y * pad_look_speed * dt * (invert_y ? -1.0f : 1.0f);
+        s.look.y += look.y * pad_look_speed * dt * vertical;
         bool trigger = pad.axis(PadAxis::TriggerRight) > 0.5f;
-        s.fire_held |= trigger;
-        s.fire_pressed |= trigger && !pad_fire_was_;
+        s.fire_held |= trigger || opt::pad_held(Action::Fire);
+        s.fire_pressed |= (trigger && !pad_fire_was_) || opt::pad_pressed(Action::Fire);
         pad_fire_was_ = trigger;
-        s.reload |= pad.button_down(PadButton::X);
-        s.jump |= pad.button_down(PadButton::A);
-        s.crouch |= pad.button(PadButton::B);
-        s.sprint |= pad.button(PadButton::LeftStick) || pad.axis(PadAxis::TriggerLeft) > 0.5f;
-        s.switch_weapon |= pad.button_down(PadButton::Y);
-        s.knife |= pad.button_down(PadButton::RightShoulder);
-        s.menu |= pad.button_down(PadButton::Back);
-        s.autofire_toggle |= pad.button_down(PadButton::LeftShoulder);
+        s.reload |= opt::pad_pressed(Action::Reload);
+        s.jump |= opt::pad_pressed(Action::Jump);
+        s.crouch |= opt::pad_held(Action::Crouch);
+        s.sprint |= opt::pad_held(Action::Sprint) || pad.axis(PadAxis::TriggerLeft) > 0.5f;
+        s.switch_weapon |= opt::pad_pressed(Action::SwitchWeapon);
+        s.knife |= opt::pad_pressed(Action::Knife);
+        s.menu |= opt::pad_pressed(Action::Menu);
+        s.autofire_toggle |= opt::pad_pressed(Action::Autofire);
+        s.move.y += float(opt::pad_held(Action::MoveForward)) - float(opt::pad_held(Action::MoveBack));
+        s.move.x += float(opt::pad_held(Action::MoveRight)) - float(opt::pad_held(Action::MoveLeft));
     }
 
     // Console injection.

@@ -5,6 +5,11 @@
 // movement and weapons read (current() computes it on the frame's first call,
 // so readers need not run after this component).
 //
+// Keys and gamepad buttons are the player's bindings (platform/options/bindings.h):
+// the move keys, sprint, crouch, jump, fire, reload, switch weapon, knife,
+// autofire and the menu. The right trigger fires and the left trigger sprints
+// whatever the bindings.
+//
 // Each frame, in order (the autofire hook of the mission layer around the
 // kit's own reading):
 //   1. autoofffor = an active "Knife" and no active "M4NEW"; the autofire
@@ -48,15 +53,11 @@ public:
     int range = 500;
     bool autoofffor = false;
 
-    // Look: degrees per pixel of mouse movement, invert the vertical look.
-    float mouse_sensitivity = 0.15f;
-    bool invert_y = false;
-    // Degrees per pixel dragged on the touch look pad.
-    float touch_sensitivity = 0.25f;
-    // Gamepad sticks: dead zone (0..1), response exponent, degrees per second at full tilt.
-    float pad_dead_zone = 0.18f;
+    // The look comes from the player's options (platform/options): degrees per
+    // mouse count, per pixel dragged on the touch look pad, the gamepad's degrees
+    // per second at full tilt and its dead zone, and the inverted vertical look.
+    // Gamepad sticks: the response exponent past the dead zone.
     float pad_curve = 2.0f;
-    float pad_look_speed = 160.0f;
 
     // Fired when the player presses the autofire toggle's key or button (the scene
     // wires it to the toggle).

@@ -13,6 +13,7 @@
 #include "platform/fpskit/core/kit_sound.h"
 #include "platform/fpskit/core/slow_motion.h"
 #include "platform/input/input.h"
+#include "platform/options/options.h"
 
 ENGINE_REGISTER(fpskit::FpsPlayer, "FpsPlayer") {
     using P = fpskit::FpsPlayer;
@@ -59,6 +60,7 @@ void FpsPlayer::on_created() {
     controller_ = get_component<engine::CharacterController>();
     input_ = get_component<FpsInput>();
     if (!camera) camera = transform().find("PlayerCamera");
+    if (engine::Transform* eye = camera.get()) eye_camera_ = eye->get_component<engine::Camera>();
     if (!indicator_.resolve(damage_indicator_type, damage_indicator_operation))
         engine::Log::warning("FpsPlayer on \"" + object().path() + "\": no operation \"" +
                              damage_indicator_operation + "\" of a type \"" +
@@ -103,6 +105,8 @@ void FpsPlayer::on_frame() {
         in.cursor_visible = !playing;
     }
     show_damage_flash(w.time.unscaled_delta);
+    if (engine::Camera* cam = eye_camera_.get())
+        cam->field_of_view = platform::options::number(platform::options::Id::FieldOfView);
     if (!input_) return;
     const InputState& in = input_->current();
     if (dead_ || fading_) {

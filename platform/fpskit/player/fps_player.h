@@ -14,6 +14,8 @@
 //     stands up again only when nothing is above the crouched head;
 //   - bobs the eye while walking (a small offset; `head_bob` off turns it off)
 //     and makes footstep noises that soldiers hear (none crouched);
+//   - gives the eye camera the field of view of the player's options, and bobs
+//     only while the options' head bob is on too;
 //   - keeps the cursor locked while it plays (unlocked while dead, restarting or
 //     paused) and fades the damage flash.
 //
@@ -39,6 +41,7 @@
 #include "engine/core/callback_list.h"
 #include "engine/data/scene_event.h"
 #include "engine/physics/character_controller.h"
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "platform/fpskit/core/combat.h"
 #include "platform/fpskit/input/fps_input.h"
@@ -145,6 +148,7 @@ private:
 
     engine::Ref<engine::CharacterController> controller_;
     engine::Ref<FpsInput> input_;
+    engine::Ref<engine::Camera> eye_camera_;
     OperationCall indicator_;
     engine::Vec3 velocity_{};
     float pitch_ = 0;

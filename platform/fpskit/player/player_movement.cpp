@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "platform/fpskit/player/fps_player.h"
 #include "platform/fpskit/core/kit_sound.h"
+#include "platform/options/options.h"
 
 namespace fpskit {
 
@@ -115,7 +116,7 @@ void FpsPlayer::place_eye(float dt, float speed) {
         }
         if (bob_phase_ > 128 * engine::pi) bob_phase_ -= 128 * engine::pi;
     }
-    if (!head_bob)
+    if (!head_bob || !platform::options::flag(platform::options::Id::HeadBob))
         bob_offset_ = 0;
     else if (striding)
         bob_offset_ = std::sin(bob_phase_) * bob_amount * std::min(speed / walk_speed, 1.5f);
