@@ -1,6 +1,7 @@
 // A shipped level in combat, headless: level 1 of "GamePlay" with its packs, the
-// squad and the player fighting (the player holds fire at the first enemy in
-// view through its real input, as a player would). One iteration is one frame
+// squad and the player fighting (the player holds fire through its real input,
+// autofire aiming; it takes the soldiers' hits but does not go down, so the
+// fight goes on). One iteration is one frame
 // of the whole world. When the fight is over (or the player is down) the level
 // is loaded again outside the timing. Reports how many times faster than real
 // time the level plays and the allocations of steady frames: frames that make no
@@ -18,6 +19,7 @@
 #include "engine/scene/world.h"
 #include "platform/fpskit/core/combat.h"
 #include "platform/fpskit/input/fps_input.h"
+#include "platform/fpskit/player/fps_player.h"
 
 namespace {
 
@@ -39,7 +41,10 @@ Level level_one() {
     engine::stored_settings().set_int("Selected_Level", 1);
     l.world->load_scene_now("GamePlay");
     for (engine::SceneObject* root : l.world->roots())
-        if (root->name() == "Player") l.input = root->get_component<fpskit::FpsInput>();
+        if (root->name() == "Player") {
+            l.input = root->get_component<fpskit::FpsInput>();
+            if (auto* player = root->get_component<fpskit::FpsPlayer>()) player->hit_points = 1e9f;
+        }
     // The fly-over, then a fight as in the measured frames: the sounds, marks and
     // tracers are made and the clips loaded here.
     for (int i = 0; i < warm_up_frames; ++i) {
@@ -69,7 +74,7 @@ void BM_LevelInCombat(benchmark::State& state) {
     double played = 0, wall = 0;
     uint64_t steady_allocations = 0, reloads = 0, spawn_frames = 0;
     for (auto _ : state) {
-        if (enemies_left(*l.world) == 0 || !l.input) {
+        if (enemies_left(*l.world) == 0 || !l.input || !l.input->reading) {
             state.PauseTiming();
             l = level_one();
             ++reloads;
@@ -77,12 +82,12 @@ void BM_LevelInCombat(benchmark::State& state) {
         }
         l.input->injected.state.fire_held = true;
         l.input->injected.frames = 1;
-        const size_t objects = l.world->object_count();
+        const uint64_t made = l.world->objects_made();
         bench::AllocationScope allocations;
         auto start = Clock::now();
         l.world->step_frame(frame_delta);
         wall += std::chrono::duration<double>(Clock::now() - start).count();
-        if (l.world->object_count() > objects) ++spawn_frames;
+        if (l.world->objects_made() > made) ++spawn_frames;
         else steady_allocations += allocations.count();
         played += frame_delta;
     }

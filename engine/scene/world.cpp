@@ -73,6 +73,7 @@ bool World::exists() { return g_world != nullptr; }
 
 SceneObject* World::make_object(std::string name) {
     ++object_count_;
+    ++objects_made_;
     return new SceneObject(*this, std::move(name));
 }
 

@@ -77,6 +77,8 @@ public:
     SceneObject* find_path(std::string_view path) const;
     const std::vector<SceneObject*>& roots() const { return roots_; }
     size_t object_count() const { return object_count_; }
+    // Objects made so far (created, copied or read), for counting what a frame made.
+    uint64_t objects_made() const { return objects_made_; }
 
     // --- prefabs -----------------------------------------------------------
     // The template of assets/prefabs/<name>.json, loaded on first use. Templates
@@ -189,6 +191,7 @@ private:
     std::vector<std::string> prefabs_loading_;
     double fixed_accumulator_ = 0.0;
     size_t object_count_ = 0;
+    uint64_t objects_made_ = 0;
     bool quit_requested_ = false;
     World* previous_ = nullptr;
     friend class SceneLoad;
