@@ -1,8 +1,9 @@
 #include "platform/input/gamepad.h"
 
+#include "engine/core/text.h"
+
 #include <algorithm>
 #include <cmath>
-#include <strings.h>
 
 namespace platform::input {
 
@@ -13,9 +14,6 @@ constexpr std::string_view button_names[pad_button_count] = {
     "A",          "B",           "X",          "Y",      "Back",     "Start",    "LeftStick",
     "RightStick", "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
 
-bool same(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 }  // namespace
 
 std::string_view pad_axis_name(PadAxis a) { return axis_names[size_t(a)]; }
@@ -23,13 +21,13 @@ std::string_view pad_button_name(PadButton b) { return button_names[size_t(b)]; 
 
 std::optional<PadAxis> pad_axis_from_name(std::string_view name) {
     for (int i = 0; i < pad_axis_count; ++i)
-        if (same(axis_names[i], name)) return PadAxis(i);
+        if (engine::same_ignoring_case(axis_names[i], name)) return PadAxis(i);
     return std::nullopt;
 }
 
 std::optional<PadButton> pad_button_from_name(std::string_view name) {
     for (int i = 0; i < pad_button_count; ++i)
-        if (same(button_names[i], name)) return PadButton(i);
+        if (engine::same_ignoring_case(button_names[i], name)) return PadButton(i);
     return std::nullopt;
 }
 

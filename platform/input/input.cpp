@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/interface.h"
 #include "platform/input/touch_controls.h"
+#include "engine/core/text.h"
 
 namespace platform::input {
 
@@ -17,15 +18,6 @@ namespace {
 
 constexpr std::string_view axis_names[axis_count] = {"Horizontal", "Vertical", "Mouse X",
                                                      "Mouse Y"};
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Each world latches the package at frame step 1, routes the primary pointer
 // to the interface and updates the on-screen controls.
@@ -73,7 +65,7 @@ std::string_view axis_name(Axis axis) {
 
 std::optional<Axis> axis_from_name(std::string_view name) {
     for (int i = 0; i < axis_count; ++i)
-        if (same_ignoring_case(axis_names[i], name)) return Axis(i);
+        if (engine::same_ignoring_case(axis_names[i], name)) return Axis(i);
     return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/input/keys.h"
+#include "engine/core/text.h"
 
 #include <cctype>
 #include <iterator>
@@ -13,15 +14,6 @@ constexpr std::string_view names[] = {
 };
 static_assert(std::size(names) == key_count);
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 std::string_view key_name(Key key) {
@@ -30,7 +22,7 @@ std::string_view key_name(Key key) {
 
 std::optional<Key> key_from_name(std::string_view name) {
     for (int i = 0; i < key_count; ++i)
-        if (same_ignoring_case(names[i], name)) return Key(i);
+        if (engine::same_ignoring_case(names[i], name)) return Key(i);
     return std::nullopt;
 }
 

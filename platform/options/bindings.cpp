@@ -8,6 +8,7 @@
 #include "engine/data/json_text.h"
 #include "engine/settings/stored_settings.h"
 #include "platform/input/input.h"
+#include "engine/core/text.h"
 
 namespace platform::options {
 namespace {
@@ -103,15 +104,6 @@ void refresh() {
     }
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool free_second(std::optional<Key> k, Action a) {
     if (!k) return false;
     auto owner = action_of_key(*k);
@@ -125,7 +117,7 @@ const ActionInfo& action_info(Action a) { return table[size_t(a)]; }
 
 std::optional<Action> find_action(std::string_view name) {
     for (const ActionInfo& a : table)
-        if (same_ignoring_case(a.name, name)) return a.action;
+        if (engine::same_ignoring_case(a.name, name)) return a.action;
     return std::nullopt;
 }
 

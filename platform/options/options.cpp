@@ -13,6 +13,7 @@
 #include "engine/data/json_text.h"
 #include "engine/settings/stored_settings.h"
 #include "platform/sound/sound_manager.h"
+#include "engine/core/text.h"
 
 namespace platform::options {
 namespace {
@@ -60,15 +61,6 @@ struct Cache {
 Cache& cache() {
     static Cache c;
     return c;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 std::string number_text(float v) {
@@ -166,7 +158,7 @@ const Option& option(Id id) { return table[size_t(id)]; }
 
 const Option* find(std::string_view name) {
     for (const Option& o : table)
-        if (same_ignoring_case(o.name, name) || same_ignoring_case(o.key, name)) return &o;
+        if (engine::same_ignoring_case(o.name, name) || engine::same_ignoring_case(o.key, name)) return &o;
     return nullptr;
 }
 
@@ -228,14 +220,14 @@ float parse(const Option& o, std::string_view t) {
     };
     if (o.kind == Kind::Flag) {
         for (std::string_view on : {"on", "1", "true", "yes"})
-            if (same_ignoring_case(t, on)) return 1;
+            if (engine::same_ignoring_case(t, on)) return 1;
         for (std::string_view off : {"off", "0", "false", "no"})
-            if (same_ignoring_case(t, off)) return 0;
+            if (engine::same_ignoring_case(t, off)) return 0;
         throw bad();
     }
     if (o.kind == Kind::Choice)
         for (size_t i = 0; i < o.choices.size(); ++i)
-            if (same_ignoring_case(t, o.choices[i])) return float(i);
+            if (engine::same_ignoring_case(t, o.choices[i])) return float(i);
     float v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || end != t.data() + t.size() || !in_range(o, v)) throw bad();
