@@ -97,6 +97,19 @@ TEST_F(WeaponFireTest, TheMuzzleFlashShowsBrieflyForAShot) {
     EXPECT_FALSE(active("Shooter/Eye/M4NEW/Flash"));
 }
 
+TEST_F(WeaponFireTest, TheHitMarkerShowsBrieflyForAHitOnAFighterOnly) {
+    hold_fire(1);  // on the target
+    EXPECT_TRUE(active("Hud/HitMarker"));
+    step(8);  // 133 ms
+    EXPECT_FALSE(active("Hud/HitMarker"));
+    step(10);
+    add_wall(5);
+    step();
+    hold_fire(1);
+    ASSERT_TRUE(rifle->last_shot().hit);
+    EXPECT_FALSE(active("Hud/HitMarker"));
+}
+
 TEST_F(WeaponFireTest, EveryShotIsANoiseOfThePlayersSide) {
     hold_fire(1);
     const auto& noises = world->service<Combatants>().noises();

@@ -29,6 +29,7 @@ inline std::string kit_objects() {
      "children": [
        {"name": "M4NEW", "position": [0.2, -0.2, 0.4], "components": [{"type": "Weapon", "fields": {
           "input": "Shooter", "eye": "Shooter/Eye", "muzzle_flash": "Shooter/Eye/M4NEW/Flash",
+          "hit_marker": "Hud/HitMarker",
           "base_spread": 0, "move_spread": 0, "shot_spread": 0, "recoil_pitch": 0, "recoil_yaw": 0}}],
         "children": [{"name": "Flash", "active": false}]},
        {"name": "Knife", "active": false, "components": [{"type": "MeleeWeapon", "fields": {"input": "Shooter", "eye": "Shooter/Eye"}}]}]}]},
@@ -36,6 +37,7 @@ inline std::string kit_objects() {
      {"name": "KitAmmo", "components": [{"type": "Label"}, {"type": "AmmoLabel", "fields": {"weapon": "Shooter/Eye/M4NEW"}}]},
      {"name": "AmmoBullets", "components": [{"type": "Label", "fields": {"text": "scene text"}}, {"type": "AmmoBullets", "fields": {"txt": "Hud/AmmoBullets"}}]},
      {"name": "Crosshair"},
+     {"name": "HitMarker", "active": false},
      {"name": "EnemyCam", "active": false}]},
   {"name": "Target", "position": [0, 0, 10], "tag": "Flesh", "components": [
      {"type": "CharacterDamage", "fields": {"hit_points": 1000, "max_hit_points": 1000,

@@ -36,6 +36,7 @@ def rifle():
     return {"name": "M4NEW", "position": [0.16, -0.17, 0.5], "components": [
         {"type": "Weapon", "fields": {
             "input": PLAYER, "eye": CAMERA, "muzzle_flash": RIFLE + "/Flash",
+            "hit_marker": "Canvas/UIconvas/HitMarker",
             "muzzle": RIFLE + "/Muzzle", "magazine": 30, "spare": 90}}],
         "children": [
             box("Receiver", [0, 0, 0], [0.05, 0.07, 0.26], GUNMETAL),
@@ -111,7 +112,10 @@ def hud():
         ui("Health", [0.5, 0], [-180, 40], [240, 48], [label("HP 100", 30, [0.6, 1, 0.6, 1]),
                                                        {"type": "HealthLabel",
                                                         "fields": {"player": PLAYER}}]),
-        ui("HitMarker", [0.5, 0.5], [0, 0], [26, 26], [image([1, 1, 1, 0.95])], active=False),
+        # Four short ticks around the crosshair, shown for a moment when a shot hits.
+        ui("HitMarker", [0.5, 0.5], [0, 0], [40, 40], [], active=False, children=[
+            ui("Tick%d" % k, [0.5, 0.5], [x, y], [6, 6], [image([1, 0.95, 0.9, 1])])
+            for k, (x, y) in enumerate([(-13, 13), (13, 13), (-13, -13), (13, -13)])]),
     ]
 
 

@@ -753,7 +753,7 @@ void Soldier::shoot_once(Vec3 point) {
         }
     }
     Hit hit;
-    hit.damage = weapon_damage;
+    hit.damage = weapon_damage * current_skill().damage_factor;
     hit.shooter = &object();
     hit.by_player = false;
     fire_shot(w, origin, shot, range, hit, head_multiplier, &object());

@@ -16,6 +16,7 @@ struct SkillProfile {
     int burst_min, burst_max;  // shots in one burst
     float perception_range;  // how far a soldier sees, metres
     float aggression;        // 0..1: how readily a soldier leaves cover to push or flank
+    float damage_factor;     // scales what a soldier's hit takes off
 };
 
 Difficulty current_difficulty();

@@ -17,6 +17,8 @@ ENGINE_REGISTER(fpskit::Weapon, "Weapon") {
     t.field("input", &W::input);
     t.field("eye", &W::eye);
     t.field("muzzle_flash", &W::muzzle_flash);
+    t.field("hit_marker", &W::hit_marker);
+    t.field("hit_marker_time", &W::hit_marker_time);
     t.field("muzzle", &W::muzzle);
     t.field("rounds_per_minute", &W::rounds_per_minute);
     t.field("damage", &W::damage);
@@ -190,6 +192,10 @@ void Weapon::fire() {
         bool flesh = last_shot_.target || last_shot_.ray.collider->object().compare_tag(flesh_tag);
         place_mark(last_shot_.ray, flesh, now);
         play_kit_sound(flesh ? "hit_flesh" : "hit_wall", last_shot_.ray.point);
+        if (last_shot_.target && hit_marker) {
+            show(hit_marker.get(), true);
+            marker_until_ = now + double(hit_marker_time);
+        }
     }
 
     shot_bloom_ = std::min(max_shot_spread, shot_bloom_ + shot_spread);
@@ -243,6 +249,10 @@ void Weapon::expire_effects(double now) {
         flash_until_ = -1;
         show(muzzle_flash.get(), false);
     }
+    if (marker_until_ >= 0 && now >= marker_until_) {
+        marker_until_ = -1;
+        show(hit_marker.get(), false);
+    }
     for (Timed& t : tracers_)
         if (t.hide_at > 0 && now >= t.hide_at) {
             t.hide_at = 0;
@@ -264,6 +274,8 @@ void Weapon::on_disabled() {
     shot_bloom_ = 0;
     flash_until_ = -1;
     show(muzzle_flash.get(), false);
+    marker_until_ = -1;
+    show(hit_marker.get(), false);
     for (Timed& t : tracers_) {
         t.hide_at = 0;
         show(t.object.get(), false);

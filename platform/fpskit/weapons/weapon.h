@@ -7,7 +7,7 @@
 // The spread grows while the player moves and with every shot, recovers over
 // time and is smaller when crouched. Every shot kicks the view (pitch up, a
 // little yaw, recovered smoothly), flashes the muzzle, draws a tracer, leaves
-// an impact mark where it strikes (grey on the world, red on flesh; a fixed
+// the HUD's hit marker when it strikes a fighter, an impact mark where it strikes (grey on the world, red on flesh; a fixed
 // ring of marks reused in turn), makes a noise the soldiers hear and plays its
 // sounds.
 //
@@ -45,6 +45,8 @@ public:
     engine::Ref<engine::Transform> eye;             // the camera: shots follow its centre line
     engine::Ref<engine::SceneObject> muzzle_flash;  // shown briefly for every shot
     engine::Ref<engine::Transform> muzzle;          // where tracers start (none: this object)
+    engine::Ref<engine::SceneObject> hit_marker;    // the HUD's hit marker, shown briefly on a hit
+    float hit_marker_time = 0.12f;
 
     float rounds_per_minute = 700;
     float damage = 34;
@@ -127,6 +129,7 @@ private:
     double hold_until_ = 0;
     double next_auto_reload_ = 0;
     double flash_until_ = -1;
+    double marker_until_ = -1;
     float shot_bloom_ = 0;
     engine::Vec2 recoil_{};
     int shots_ = 0;
