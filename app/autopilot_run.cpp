@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include "engine/core/log.h"
 
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
@@ -10,7 +12,9 @@
 #include "game/shell/progress.h"
 #include "indicators/game_glue.h"
 #include "platform/fpskit/core/combat.h"
+#include "platform/fpskit/player/fps_player.h"
 #include "platform/input/input.h"
+#include "platform/fpskit/weapons/weapon.h"
 
 namespace app {
 
@@ -55,6 +59,7 @@ AutopilotRun::AutopilotRun(engine::World& world, int level, uint64_t seed, bool 
                    std::string(first_force ? "Canvas/mainmenu/Level" : "Canvas/mainmenu2/Level") +
                        std::to_string(level)};
     goals_.reserve(32);
+    squad_.reserve(16);
     hook_ = world.end_hooks.subscribe([this] { end_of_frame(); });
 }
 
@@ -122,9 +127,6 @@ void AutopilotRun::level_setup() {
     if (!level_root_) return;
     each_below(*level_root_, [&](engine::SceneObject& o) {
         if (is_marker(o)) markers_.push_back({&o, o.get_component<game::pointindicator>() != nullptr});
-        for (const auto& c : o.components())
-            if (auto* d = dynamic_cast<fpskit::Damageable*>(c.get()))
-                if (d->side == fpskit::Side::Friendly && d->alive()) squad_.push_back(d);
     });
     // The ones the indicator points at first, each group in scene order.
     std::stable_partition(markers_.begin(), markers_.end(), [](const Marker& m) { return m.indicated; });
@@ -133,6 +135,13 @@ void AutopilotRun::level_setup() {
 void AutopilotRun::level_step(double now) {
     if (auto* h = level_root_ ? level_root_->get_component<game::LevelHandler>() : nullptr)
         kills_ = h->totalkilled;
+    // The squad as it comes into play: the friendly fighters beside the player.
+    for (fpskit::Damageable* d : world_.service<fpskit::Combatants>().all()) {
+        if (d->side != fpskit::Side::Friendly || dynamic_cast<fpskit::FpsPlayer*>(d)) continue;
+        bool known = false;
+        for (const auto& s : squad_) known |= s.get() == d;
+        if (!known && squad_.size() < squad_.capacity()) squad_.push_back(d);
+    }
     squad_lost_ = 0;
     for (const auto& s : squad_)
         if (!s || !s->alive()) ++squad_lost_;
@@ -156,6 +165,15 @@ void AutopilotRun::level_step(double now) {
         if (active(m.object) && goals_.size() < goals_.capacity())
             goals_.push_back(m.object->transform().position());
     pilot_.drive(world_, goals_);
+    if (std::getenv("AP_DEBUG") && world_.time.frame_count % 300 == 0) {
+        std::string t = "pilot " + std::string(pilot_.doing()) + " at ";
+        if (auto* w = world_.find("M4NEW")) if (auto* wp = w->get_component<fpskit::Weapon>()) t += "ammo " + std::to_string(wp->magazine) + "/" + std::to_string(wp->spare);
+        for (fpskit::Damageable* d : world_.service<fpskit::Combatants>().all()) {
+            engine::Vec3 p = d->transform().position();
+            t += std::string(d->side == fpskit::Side::Enemy ? " E(" : " F(") + std::to_string(int(p.x)) + "," + std::to_string(int(p.z)) + ")";
+        }
+        engine::Log::info(t);
+    }
 }
 
 std::string AutopilotRun::report() const {

@@ -128,17 +128,52 @@ void Pilot::turn_toward(Vec3 point, Vec3 eye, float dt, float& error) {
 }
 
 void Pilot::fight(engine::World& world, Damageable& target, Vec3 eye, float dt) {
+    Vec3 aim = target.aim_point();
     float error = 0;
-    turn_toward(target.aim_point(), eye, dt, error);
+    turn_toward(aim, eye, dt, error);
+    double now = world.time.time;
+    float dist = engine::length(aim - eye);
+
+    // The rifle while it has rounds; the knife once magazine and spare are dry.
     Weapon* rifle = nullptr;
     if (engine::SceneObject* w = world.find("M4NEW")) rifle = w->get_component<Weapon>();
-    bool empty = rifle && rifle->magazine == 0;
-    if (empty && rifle->spare > 0 && !rifle->reloading()) out_.reload = true;
-    if (error < fire_error && !empty) {
+    bool knife_out = !rifle && world.find("Knife");
+    bool dry = rifle && rifle->magazine == 0 && rifle->spare == 0;
+    if (dry) {
+        out_.knife = true;  // once: the next frame has the knife out
+        return;
+    }
+    if (knife_out) {
+        if (dist > 1.4f) walk_to(world, target.transform().position(), dt);
+        if (dist < 1.8f && error < 20.0f) out_.fire_held = out_.fire_pressed = true;
+        turn_toward(aim, eye, dt, error);
+        return;
+    }
+    if (rifle && rifle->magazine == 0 && !rifle->reloading()) out_.reload = true;
+
+    // Too far to hit: close in first, along the mesh.
+    if (dist > engage_range) {
+        walk_to(world, target.transform().position(), dt);
+        turn_toward(aim, eye, dt, error);
+        return;
+    }
+    // Short crouched bursts at range (the spread grows with every shot), held
+    // fire up close; only once the aim is on the body.
+    out_.crouch = player_->hit_points >= hurt_retreat;
+    float body = std::atan2(0.3f, std::max(dist, 0.1f)) * engine::rad2deg;
+    int burst = dist > 18 ? 1 : dist > 10 ? 3 : dist > 5 ? 6 : 30;
+    int shots = rifle ? rifle->shots_fired() : 0;
+    if (now >= pause_until_ && error < std::max(fire_error, body)) {
         out_.fire_held = true;
         out_.fire_pressed = true;
+        if (shots - burst_start_ >= burst) {
+            pause_until_ = now + 0.25;
+            out_.fire_held = out_.fire_pressed = false;
+        }
+    } else if (now < pause_until_) {
+        burst_start_ = shots;
     }
-    // Badly hurt: give ground while shooting, along the mesh where it can.
+    // Badly hurt: give ground while shooting.
     if (player_->hit_points < hurt_retreat) out_.move = {0, -1};
 }
 

@@ -9,9 +9,11 @@
 // or turns the player itself and never touches another object.
 //
 // What it does, first that applies:
-//   fight      an enemy is in view and in sight: turn onto it at a steady
-//              hand's rate and hold fire once the aim is close; reload an
-//              empty magazine; back off along the mesh while badly hurt
+//   fight      an enemy is in view and in sight: walk closer while it is far;
+//              turn onto it at a steady hand's rate and, crouched, fire once
+//              the aim is on the body (short bursts at range, held fire up
+//              close); reload an empty magazine; the knife, walked up to the
+//              enemy, once the rifle is dry; back off while badly hurt
 //   goals      walk onto the first objective point not yet tried (standing on
 //              a point that stays for a few seconds marks it tried; when all
 //              are tried they are tried again)
@@ -52,7 +54,8 @@ public:
     float view_angle = 110.0f;    // degrees of the view in which it notices enemies
     float sight_range = 80.0f;    // metres
     float turn_rate = 540.0f;     // degrees per second at most
-    float fire_error = 2.5f;      // degrees off the aim point it still fires at
+    float fire_error = 1.0f;      // degrees off the aim point it always fires at
+    float engage_range = 26.0f;   // metres: farther targets are walked toward first
     float goal_dwell = 3.0f;      // seconds on a goal before it counts as tried
     float hurt_retreat = 35.0f;   // hit points under which it backs off while fighting
 
@@ -94,6 +97,8 @@ private:
     double noise_time_ = -1e9;
 
     engine::ObjectId target_{};
+    double pause_until_ = -1;     // between bursts
+    int burst_start_ = 0;         // the rifle's shot count when the burst began
     double last_fight_ = -1e9;
     uint32_t surface_ = 0;
 };
