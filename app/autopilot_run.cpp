@@ -24,6 +24,12 @@ using platform::input::TouchPhase;
 
 namespace {
 
+float pilot_hp() {
+    for (fpskit::Damageable* d : engine::World::current().service<fpskit::Combatants>().all())
+        if (auto* p = dynamic_cast<fpskit::FpsPlayer*>(d)) return p->hit_points;
+    return -1;
+}
+
 constexpr int touch_id = 0;
 constexpr double tap_pause = 0.3;     // seconds between the menu's taps
 constexpr double retap_after = 5.0;   // the menu still up this long: start over
@@ -165,9 +171,9 @@ void AutopilotRun::level_step(double now) {
         if (active(m.object) && goals_.size() < goals_.capacity())
             goals_.push_back(m.object->transform().position());
     pilot_.drive(world_, goals_);
-    if (std::getenv("AP_DEBUG") && world_.time.frame_count % 300 == 0) {
+    if (std::getenv("AP_DEBUG") && world_.time.frame_count % 60 == 0) {
         std::string t = "pilot " + std::string(pilot_.doing()) + " at ";
-        if (auto* w = world_.find("M4NEW")) if (auto* wp = w->get_component<fpskit::Weapon>()) t += "ammo " + std::to_string(wp->magazine) + "/" + std::to_string(wp->spare);
+        if (auto* w = world_.find("M4NEW")) if (auto* wp = w->get_component<fpskit::Weapon>()) t += "hp " + std::to_string(int(pilot_hp())) + " ammo " + std::to_string(wp->magazine) + "/" + std::to_string(wp->spare);
         for (fpskit::Damageable* d : world_.service<fpskit::Combatants>().all()) {
             engine::Vec3 p = d->transform().position();
             t += std::string(d->side == fpskit::Side::Enemy ? " E(" : " F(") + std::to_string(int(p.x)) + "," + std::to_string(int(p.z)) + ")";

@@ -55,6 +55,9 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::window::Wi
                   app::InputReplay* replay) {
     namespace input = platform::input;
     int level = replay ? replay->level() : opt.level;
+    // The autopilot plays with autofire off, as a player picks in the options
+    // (for this run only): it fires when its aim is on the body.
+    platform::options::set_text("autofire", "0", true);
     app::AutopilotRun run(world, level, opt.seed, !replay, opt.time_limit);
     std::unique_ptr<app::InputRecorder> recorder;
     if (!opt.record.empty()) {

@@ -154,7 +154,6 @@ void Pilot::fight(engine::World& world, Damageable& target, Vec3 eye, float dt) 
     // Too far to hit: close in first, along the mesh.
     if (dist > engage_range) {
         walk_to(world, target.transform().position(), dt);
-        turn_toward(aim, eye, dt, error);
         return;
     }
     // Short crouched bursts at range (the spread grows with every shot), held
@@ -163,7 +162,10 @@ void Pilot::fight(engine::World& world, Damageable& target, Vec3 eye, float dt) 
     float body = std::atan2(0.3f, std::max(dist, 0.1f)) * engine::rad2deg;
     int burst = dist > 18 ? 1 : dist > 10 ? 3 : dist > 5 ? 6 : 30;
     int shots = rifle ? rifle->shots_fired() : 0;
-    if (now >= pause_until_ && error < std::max(fire_error, body)) {
+    // Moving spreads the shots: at range, fire once the feet have stopped.
+    Vec3 v = player_->velocity();
+    bool steady = dist < 6.0f || v.x * v.x + v.z * v.z < 0.25f;
+    if (now >= pause_until_ && steady && error < std::max(fire_error, body)) {
         out_.fire_held = true;
         out_.fire_pressed = true;
         if (shots - burst_start_ >= burst) {
