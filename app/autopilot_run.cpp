@@ -1,11 +1,10 @@
 #include "app/autopilot_run.h"
 
+#include "app/level_marks.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include "engine/core/log.h"
 
-#include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/missions/level_handler.h"
@@ -14,7 +13,6 @@
 #include "platform/fpskit/core/combat.h"
 #include "platform/fpskit/player/fps_player.h"
 #include "platform/input/input.h"
-#include "platform/fpskit/weapons/weapon.h"
 
 namespace app {
 
@@ -24,35 +22,12 @@ using platform::input::TouchPhase;
 
 namespace {
 
-float pilot_hp() {
-    for (fpskit::Damageable* d : engine::World::current().service<fpskit::Combatants>().all())
-        if (auto* p = dynamic_cast<fpskit::FpsPlayer*>(d)) return p->hit_points;
-    return -1;
-}
-
 constexpr int touch_id = 0;
 constexpr double tap_pause = 0.3;     // seconds between the menu's taps
 constexpr double retap_after = 5.0;   // the menu still up this long: start over
 constexpr double key_pause = 0.5;     // seconds between fly-over skip presses
 
 bool active(const engine::Ref<engine::SceneObject>& o) { return o && o->active_in_hierarchy(); }
-
-// A marker a player walks onto: a trigger with a beacon to show where.
-bool is_marker(const engine::SceneObject& o) {
-    bool trigger = false;
-    for (const auto& c : o.components())
-        if (auto* col = dynamic_cast<const engine::Collider*>(c.get())) trigger |= col->is_trigger;
-    if (!trigger) return false;
-    for (const engine::Transform* child : o.transform().children())
-        if (child->object().name() == "Beacon") return true;
-    return false;
-}
-
-template <typename F>
-void each_below(engine::SceneObject& o, F&& f) {
-    f(o);
-    for (engine::Transform* child : o.transform().children()) each_below(child->object(), f);
-}
 
 }  // namespace
 
@@ -171,15 +146,6 @@ void AutopilotRun::level_step(double now) {
         if (active(m.object) && goals_.size() < goals_.capacity())
             goals_.push_back(m.object->transform().position());
     pilot_.drive(world_, goals_);
-    if (std::getenv("AP_DEBUG") && world_.time.frame_count % 60 == 0) {
-        std::string t = "pilot " + std::string(pilot_.doing()) + " at ";
-        if (auto* w = world_.find("M4NEW")) if (auto* wp = w->get_component<fpskit::Weapon>()) t += "hp " + std::to_string(int(pilot_hp())) + " ammo " + std::to_string(wp->magazine) + "/" + std::to_string(wp->spare);
-        for (fpskit::Damageable* d : world_.service<fpskit::Combatants>().all()) {
-            engine::Vec3 p = d->transform().position();
-            t += std::string(d->side == fpskit::Side::Enemy ? " E(" : " F(") + std::to_string(int(p.x)) + "," + std::to_string(int(p.z)) + ")";
-        }
-        engine::Log::info(t);
-    }
 }
 
 std::string AutopilotRun::report() const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/autopilot_run.h"
+#include "app/check_nav.h"
 #include "app/input_record.h"
 #include "app/options.h"
 #include "app/validate.h"
@@ -132,6 +133,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.validate) return app::validate_files(opt.files, opt.assets);
+    if (opt.check_nav) {
+        // The levels are picked through the stored progress: a store of its own.
+        std::filesystem::path store = std::filesystem::temp_directory_path() /
+                                      ("fireteam-check-nav-" + std::to_string(::getpid()) + ".json");
+        engine::stored_settings().open(store.string());
+        int status = app::check_nav(assets);
+        std::error_code ec;
+        std::filesystem::remove(store, ec);
+        return status;
+    }
 
     if (!opt.log_file.empty() && !engine::Log::open_file(opt.log_file)) {
         std::cerr << "fireteam: cannot open log file " << opt.log_file << "\n";

@@ -42,6 +42,8 @@ const std::string frame_limit = std::to_string(long(engine::max_frames_per_reque
 std::string usage_text() {
     return "usage: fireteam [options]\n"
            "       fireteam validate FILE...\n"
+           "       fireteam check-nav [--assets DIR]   every level's points on its map's\n"
+           "                      navigation mesh and reachable from the spawn point\n"
            "options:\n"
            "  --headless          run without a window (the default without a display)\n"
            "  --window            open a window\n"
@@ -76,6 +78,15 @@ std::string usage_text() {
 Options parse_options(int argc, char** argv) {
     Options o;
     int i = 1;
+    if (argc > 1 && std::string(argv[1]) == "check-nav") {
+        o.check_nav = true;
+        for (i = 2; i < argc; ++i) {
+            std::string a = argv[i];
+            if (a == "--assets" && i + 1 < argc) o.assets = argv[++i];
+            else throw std::invalid_argument("check-nav takes only --assets DIR");
+        }
+        return o;
+    }
     if (argc > 1 && std::string(argv[1]) == "validate") {
         o.validate = true;
         for (i = 2; i < argc; ++i) {

@@ -33,6 +33,8 @@ struct Options {
     double time_limit = 600;
     std::string record;
     std::string replay;
+    // `fireteam check-nav`
+    bool check_nav = false;
     // `fireteam validate FILE...`
     bool validate = false;
     std::vector<std::string> files;
