@@ -1,6 +1,7 @@
 // The crosshair's four ticks open with the rifle's spread, within their bounds.
 #include <algorithm>
 
+#include "engine/core/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "platform/fpskit/weapons/crosshair.h"
 #include "weapon_fixture.h"

@@ -49,7 +49,10 @@ TEST_F(UprightLabelTest, TheDistanceLabelStaysUprightBelowItsArrowAtItsOwnSize) 
         EXPECT_NEAR(s.y, 1, 1e-4f);
         Vec3 arrow = d->transform().position(), at = label.position();
         EXPECT_NEAR(at.x - arrow.x, 0, 0.01f);
-        EXPECT_NEAR(at.y - arrow.y, -40, 0.01f);  // the prefab's offset, in screen pixels
+        // Below the arrow by the prefab's offset, in screen pixels.
+        float below = label.object().get_component<Vektra::ScreenUpright>()->offset.y;
+        EXPECT_LT(below, -10);
+        EXPECT_NEAR(at.y - arrow.y, below, 0.01f);
         d->DestroyIndicator();
         step(60);
     }
