@@ -1,5 +1,7 @@
 // What the panels show beyond opening and closing: the failed panel's reason,
 // and the level's briefing stepping aside while any panel is open.
+#include <functional>
+
 #include "engine/ui/canvas_group.h"
 #include "game/ui/hidden_under_panels.h"
 #include "game/ui/ui_custom.h"
@@ -51,23 +53,23 @@ TEST_F(PanelLookTest, TheFailedPanelSaysWhyTheLevelFailed) {
 TEST_F(PanelLookTest, TheBriefingHidesWhileAnyPanelIsOpen) {
     ASSERT_NE(group, nullptr);
     EXPECT_FLOAT_EQ(group->alpha, 1);
+    UI_Custom& panels = *ui;
     struct Case {
         const char* what;
-        void (UI_Custom::*open)();
-        void (UI_Custom::*close)();
+        std::function<void()> open, close;
     };
     const Case cases[] = {
-        {"level complete", &UI_Custom::show_levelComplete, &UI_Custom::hide_levelComplete},
-        {"level failed", &UI_Custom::show_levelFailed, &UI_Custom::hide_levelFailed},
-        {"paused", &UI_Custom::pauseGameplay, &UI_Custom::resume},
+        {"level complete", [&] { panels.show_levelComplete(); }, [&] { panels.hide_levelComplete(); }},
+        {"level failed", [&] { panels.show_levelFailed(); }, [&] { panels.hide_levelFailed(); }},
+        {"paused", [&] { panels.pauseGameplay(); }, [&] { panels.resume(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        (ui->*c.open)();
+        c.open();
         step();
         EXPECT_TRUE(HiddenUnderPanels::panel_open());
         EXPECT_FLOAT_EQ(group->alpha, 0);
-        (ui->*c.close)();
+        c.close();
         step();
         EXPECT_FLOAT_EQ(group->alpha, 1);
     }
