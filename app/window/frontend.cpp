@@ -108,6 +108,13 @@ int run_window(Window& window, const Options& opt, engine::World& world) {
     return frontend.run(opt);
 }
 
+int run_window_until(Window& window, const Options& opt, engine::World& world,
+                     std::function<bool()> done) {
+    Frontend frontend(window, world);
+    frontend.set_done(std::move(done));
+    return frontend.run(opt);
+}
+
 // --- Frontend ----------------------------------------------------------------
 
 Frontend* Frontend::active() {
@@ -318,6 +325,7 @@ void Frontend::play() {
     float delta = 1.0f / 60.0f;
     while (!world_.quit_requested() && !quit_ && !console_.quit_requested()) {
         world_.step_frame(delta);
+        if (done_ && done_()) break;
         run_typed_commands();
         // The game's target rate; without one, the display's (waiting for it
         // too, where the driver can: a virtual display would otherwise spin).
