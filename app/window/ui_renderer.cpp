@@ -240,12 +240,22 @@ void UiRenderer::draw_label(const engine::Interface::DrawItem& item, FontLibrary
     if (label->text.empty()) return;
     auto* rt = label->object().get_component<engine::RectTransform>();
     if (!rt) return;
-    engine::Rect r = rt->rect();
+    // The draw list was synced when it was collected.
+    engine::Rect r = rt->synced_rect();
     if (r.width <= 0 || r.height <= 0) return;
     const Vec3* c = item.corners;
     Vec2 ex{(c[3].x - c[0].x) / r.width, (c[3].y - c[0].y) / r.width};
     Vec2 ey{(c[1].x - c[0].x) / r.height, (c[1].y - c[0].y) / r.height};
     Vec2 origin{c[0].x, c[0].y};
+    // A scaled label (a scaled canvas, or a scale on the chain) is set in a font
+    // of the scaled size over the scaled rectangle rather than stretched, so the
+    // glyphs stay crisp; a scale that is not uniform stretches what is left.
+    float s = std::sqrt(std::fabs(ex.x * ey.y - ex.y * ey.x));
+    if (!(s > 1e-4f)) return;
+    float width = r.width * s, height = r.height * s;
+    ex = ex / s;
+    ey = ey / s;
+    int size = std::max(1, int(std::lround(float(label->font_size) * s)));
     // Unrotated, unscaled text sits on whole pixels.
     if (std::fabs(ex.x - 1) < 1e-4f && std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f &&
         std::fabs(ey.y - 1) < 1e-4f) {
@@ -254,9 +264,8 @@ void UiRenderer::draw_label(const engine::Interface::DrawItem& item, FontLibrary
         ey = {0, 1};
     }
     Color color = item.color;
-    FontAtlas& atlas = fonts.atlas(label->font, label->font_size);
-    text_in_frame(atlas, label->text, r.width, r.height, label->alignment, color, origin, ex, ey,
-                  true);
+    FontAtlas& atlas = fonts.atlas(label->font, size);
+    text_in_frame(atlas, label->text, width, height, label->alignment, color, origin, ex, ey, true);
 }
 
 void UiRenderer::draw_interface(engine::Interface& interface, Textures& textures,
