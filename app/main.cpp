@@ -18,14 +18,14 @@
 #include "app/input_record.h"
 #include "app/options.h"
 #include "app/validate.h"
-#include "app/window/frontend.h"
+#include "app/window_frontend.h"
 #include "engine/console/console.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
-#include "engine/data/data_error.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
+#include "engine/types/data_error.h"
 #include "platform/options/options.h"
 
 namespace {
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     }
 
     // A window when one is wanted and can open; headless otherwise.
-    std::unique_ptr<app::window::Window> window = app::window::open_window(opt);
+    std::unique_ptr<app::WindowRun> window = app::open_window(opt);
     if (!window && !opt.screenshot.empty()) {
         engine::Log::error("--screenshot needs a window, and none could open");
         return 2;
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
             }
         } else if (window) {
             startup.reset();
-            status = app::window::run_window(*window, opt, world);
+            status = window->run(opt, world);
         } else {
             status = run_headless(opt, world, std::move(startup));
         }
