@@ -52,7 +52,7 @@ void print_help_tail(const std::string& assets) {
 
 // --autopilot and --replay: the level played (or played back) to its end, then
 // the report line (and, when recording or replaying, the world's hash).
-int run_autopilot(const app::Options& opt, engine::World& world, app::window::Window* window,
+int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun* window,
                   app::InputReplay* replay) {
     namespace input = platform::input;
     int level = replay ? replay->level() : opt.level;
@@ -70,7 +70,7 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::window::Wi
         input::Input::instance().set_tap(replay);
     }
     if (window) {
-        app::window::run_window_until(*window, opt, world, [&] { return run.finished(); });
+        window->run_until(opt, world, [&] { return run.finished(); });
     } else if (replay) {
         float dt = 0;
         while (!run.finished() && replay->next_delta(dt)) world.step_frame(dt);

@@ -4,6 +4,7 @@
 // headless run neither loads the video, sound and GL libraries nor touches
 // their devices. The module uses the engine and the game of the executable
 // that loads it (the executable exports its symbols).
+#include <functional>
 #include <memory>
 
 #include "app/options.h"
@@ -20,6 +21,9 @@ public:
     virtual ~WindowRun() = default;
     // Runs the world in the window as the options say; the exit status of the run.
     virtual int run(const Options& options, engine::World& world) = 0;
+    // The same, ending also once `done` says so after a frame (the autopilot's run).
+    virtual int run_until(const Options& options, engine::World& world,
+                          std::function<bool()> done) = 0;
 };
 
 // The module's one entry point: opens the window, or none (after a log line

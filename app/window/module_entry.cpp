@@ -14,6 +14,10 @@ public:
     int run(const Options& options, engine::World& world) override {
         return run_window(*window_, options, world);
     }
+    int run_until(const Options& options, engine::World& world,
+                  std::function<bool()> done) override {
+        return run_window_until(*window_, options, world, std::move(done));
+    }
 
 private:
     std::unique_ptr<Window> window_;
