@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshots in docs/screenshots/: the menu, a level in
-# play, a firefight, the level-complete and level-failed panels and the options screen, taken by the game's own window at 1280x720
+# play, a firefight, the level-complete and level-failed panels, the options screen and the maps, taken by the game's own window at 1280x720
 # (on a virtual X display through xvfb-run when there is one; otherwise on the
 # display there is). Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -56,6 +56,24 @@ call GameManager UI_Custom.hide_levelComplete
 player-hurt 500
 seconds 2
 screenshot $out/level_failed.png
+# The maps from above, in their levels' fly-over cameras held still: the village
+# from its south-west corner, the office and its car park from the south-east.
+setting Selected_Level 3
+load GamePlay
+seconds 3
+enable Levels/Level3/FlyOver/FlyCamera Movement false
+set-transform Levels/Level3/FlyOver/FlyCamera position -34 24 -46
+set-transform Levels/Level3/FlyOver/FlyCamera rotation 32 38 0
+frames 3
+screenshot $out/map_kvitalymap.png
+setting Selected_Level 4
+load GamePlay
+seconds 3
+enable Levels/Level4/FlyOver/FlyCamera Movement false
+set-transform Levels/Level4/FlyOver/FlyCamera position 34 22 -44
+set-transform Levels/Level4/FlyOver/FlyCamera rotation 30 -40 0
+frames 3
+screenshot $out/map_kvofficemap.png
 CON
 
 run=("$build/app/fireteam" --window --screen 1280x720 --assets "$root/assets"
@@ -67,4 +85,5 @@ else
   "${run[@]}"
 fi
 ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png "$out"/level_failed.png \
-  "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png
+  "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png \
+  "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png
