@@ -56,20 +56,23 @@ call GameManager UI_Custom.hide_levelComplete
 player-hurt 500
 seconds 2
 screenshot $out/level_failed.png
-# The maps from above, in their levels' fly-over cameras held still: the village
-# from its south-west corner, the office and its car park from the south-east.
+# The maps from above, in their levels' fly-over cameras held still (the player's
+# camera off, so that only the fly-over's view is drawn): the village from its
+# south-west corner, the office and its car park from the south-east.
 setting Selected_Level 3
 load GamePlay
 seconds 3
 enable Levels/Level3/FlyOver/FlyCamera Movement false
-set-transform Levels/Level3/FlyOver/FlyCamera position -34 24 -46
-set-transform Levels/Level3/FlyOver/FlyCamera rotation 32 38 0
+enable Player/PlayerCamera Camera false
+set-transform Levels/Level3/FlyOver/FlyCamera position -20 27 -52
+set-transform Levels/Level3/FlyOver/FlyCamera rotation 33 22 0
 frames 3
 screenshot $out/map_kvitalymap.png
 setting Selected_Level 4
 load GamePlay
 seconds 3
 enable Levels/Level4/FlyOver/FlyCamera Movement false
+enable Player/PlayerCamera Camera false
 set-transform Levels/Level4/FlyOver/FlyCamera position 34 22 -44
 set-transform Levels/Level4/FlyOver/FlyCamera rotation 30 -40 0
 frames 3
