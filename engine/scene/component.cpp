@@ -1,12 +1,22 @@
 #include "engine/scene/component.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/block_pool.h"
 #include "engine/data/type_info.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
+void* Component::operator new(std::size_t size) {
+    if (BlockPool* pool = BlockPool::for_component(size)) return pool->allocate();
+    return ::operator new(size);
+}
+
+void Component::operator delete(void* block, std::size_t size) noexcept {
+    if (BlockPool* pool = BlockPool::for_component(size)) pool->release(block);
+    else ::operator delete(block);
+}
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
