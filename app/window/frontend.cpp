@@ -18,6 +18,8 @@
 #include "engine/render/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/point_light.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/interface.h"
 #include "engine/ui/rect_transform.h"
@@ -184,6 +186,8 @@ void Frontend::draw_camera(engine::Camera& camera) {
         frame_begun_ = true;
     }
     scene_.draw_camera(camera, world_.service<engine::Renderers>(),
+                       &world_.service<engine::ParticleEmitters>(),
+                       &world_.service<engine::PointLights>(),
                        world_.service<engine::Environments>().current(), textures_, first);
     frame_draw_ += seconds_between(t0, Clock::now());
 }

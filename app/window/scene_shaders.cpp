@@ -86,6 +86,9 @@ uniform vec3 u_sky_ambient;
 uniform vec3 u_ground_ambient;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog;           // start, end
+uniform int u_point_count;    // point lights (muzzle flashes, blasts), at most 4
+uniform vec4 u_point[4];      // position, 1 / range
+uniform vec3 u_point_light[4];
 #ifdef SHADOWS
 in vec3 v_shadow;
 uniform sampler2DShadow u_shadow_map;
@@ -120,6 +123,19 @@ float sun_visibility(float distance) {
 }
 #endif
 
+// The point lights' diffuse light at this pixel, per pixel on every path: faces
+// are large, so their corners would miss a light between them.
+vec3 point_light(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < u_point_count; ++i) {
+        vec3 d = u_point[i].xyz - v_world;
+        float r = length(d);
+        float a = clamp(1.0 - r * u_point[i].w, 0.0, 1.0);
+        sum += u_point_light[i] * (a * a * max(dot(n, d / max(r, 0.001)), 0.0));
+    }
+    return sum;
+}
+
 void main() {
     float distance = length(v_view);
     vec4 base = u_color;
@@ -142,9 +158,12 @@ void main() {
             float power = exp2(2.0 + 8.0 * gloss);
             highlight = u_sun_light * (sun * gloss * gloss * 0.6 * pow(max(dot(n, h), 0.0), power));
         }
+        if (u_point_count > 0) light += point_light(n);
         c = c * light + highlight;
 #else
-        c *= v_light;
+        vec3 light = v_light;
+        if (u_point_count > 0) light += point_light(normalize(v_normal));
+        c *= light;
 #endif
     }
     float fog = clamp((distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
