@@ -9,17 +9,22 @@
 
 namespace app {
 
-int validate_files(const std::vector<std::string>& files, const std::string& assets) {
+static std::string assets_folder_of(const std::string& file) {
     namespace fs = std::filesystem;
+    fs::path dir = fs::path(file).parent_path();
+    for (int up = 0; up < 2 && !dir.empty(); ++up, dir = dir.parent_path())
+        if (dir.filename() == "scenes" || dir.filename() == "prefabs")
+            return dir.parent_path().string();
+    return "assets";
+}
+
+int validate_files(const std::vector<std::string>& files, const std::string& assets) {
     int status = 0;
     for (const std::string& file : files) {
         engine::World world;
-        // Prefab references resolve in the assets folder the file sits in.
-        fs::path dir = fs::path(file).parent_path();
-        world.assets_dir = !assets.empty() ? assets
-                           : (dir.filename() == "scenes" || dir.filename() == "prefabs")
-                               ? dir.parent_path().string()
-                               : std::string("assets");
+        // Prefab references resolve in the assets folder the file sits in
+        // (scenes/NAME.json, prefabs/NAME.json or prefabs/FOLDER/NAME.json).
+        world.assets_dir = !assets.empty() ? assets : assets_folder_of(file);
         try {
             engine::Json doc = engine::SceneReader::parse_file(file, file);
             engine::SceneReader reader(world, file);

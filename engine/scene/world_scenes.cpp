@@ -24,6 +24,20 @@ static void require_plain_name(std::string_view what, std::string_view name) {
                         "\" is not a plain identifier (letters, digits, _ and -)");
 }
 
+// A prefab name is a plain identifier, or one folder and a plain identifier
+// ("maps/dust1map"): prefabs of a kind are kept together under assets/prefabs.
+static void require_prefab_name(std::string_view name) {
+    size_t slash = name.find('/');
+    bool ok = slash == std::string_view::npos
+                  ? World::valid_scene_name(name)
+                  : World::valid_scene_name(name.substr(0, slash)) &&
+                        World::valid_scene_name(name.substr(slash + 1));
+    if (!ok)
+        throw DataError("prefab name \"" + std::string(name) +
+                        "\" is not a plain identifier (letters, digits, _ and -), or one folder "
+                        "and such a name");
+}
+
 // Prefabs that include prefabs: at most this many files open at once.
 static constexpr size_t prefab_nesting_limit = 16;
 
@@ -43,7 +57,7 @@ std::string World::prefab_path(std::string_view name) const {
 
 SceneObject& World::prefab(std::string_view name) {
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return *it->second;
-    require_plain_name("prefab", name);
+    require_prefab_name(name);
     std::string key(name);
     if (std::find(prefabs_loading_.begin(), prefabs_loading_.end(), key) != prefabs_loading_.end())
         throw DataError("prefab \"" + key + "\" contains itself");

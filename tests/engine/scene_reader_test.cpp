@@ -182,6 +182,14 @@ TEST_F(SceneFiles, BadDataFailsTheLoadWithOneMessageAndKeepsTheOldScene) {
          "SneakyPrefab",
          R"({"objects": [{"prefab": "../Sneaky", "name": "Crate"}]})",
          {"{file}: object \"Crate\": prefab name \"../Sneaky\" is not a plain identifier"}},
+        {"prefab name two folders deep",
+         "DeepPrefab",
+         R"({"objects": [{"prefab": "a/b/Crate", "name": "Crate"}]})",
+         {"{file}: object \"Crate\": prefab name \"a/b/Crate\" is not a plain identifier"}},
+        {"prefab folder that climbs out",
+         "ClimbingPrefab",
+         R"({"objects": [{"prefab": "../prefabs", "name": "Crate"}]})",
+         {"{file}: object \"Crate\": prefab name \"../prefabs\" is not a plain identifier"}},
         {"bad enum value",
          "BadEnum",
          field(R"({"stance": "Prone"})"),
@@ -321,3 +329,25 @@ TEST_F(SceneFiles, SceneEventsCallOperationsWithTheirArguments) {
 }
 
 }  // namespace
+
+TEST_F(SceneFiles, PrefabsInAFolderComposeAScene) {
+    // A map kept as a prefab under a folder: its own references stay inside it,
+    // the scene's instance points one of them at an object of the scene.
+    write("prefabs/maps/Yard.json", R"({"name": "Yard", "children": [
+        {"name": "Gate", "components": [{"type": "TestField", "fields": {"target": "Post"}}]},
+        {"name": "Post"}]})");
+    write("scenes/Town.json", R"({"objects": [
+        {"name": "Keeper"},
+        {"prefab": "maps/Yard", "name": "North", "position": [5, 0, 0],
+         "overrides": {"Post": {"components": [
+             {"type": "TestField", "fields": {"target": "Keeper"}}]}}},
+        {"prefab": "maps/Yard", "name": "South"}]})");
+    load_scene("Town");
+    for (const char* yard : {"North", "South"})
+        EXPECT_EQ(component<TestField>(std::string(yard) + "/Gate").target.get(),
+                  &object(std::string(yard) + "/Post"))
+            << yard;
+    EXPECT_EQ(component<TestField>("North/Post").target.get(), &object("Keeper"));
+    EXPECT_EQ(object("South/Post").get_component<TestField>(), nullptr);
+    EXPECT_FLOAT_EQ(object("North").transform().position().x, 5.f);
+}

@@ -9,6 +9,7 @@
 #include "platform/fpskit/ai/pack_board.h"
 #include "platform/fpskit/ai/sight.h"
 #include "platform/fpskit/ai/soldier_roster.h"
+#include "platform/fpskit/core/kit_scene.h"
 #include "platform/fpskit/core/kit_settings.h"
 #include "platform/fpskit/core/kit_sound.h"
 #include "platform/fpskit/damage/character_damage.h"
@@ -147,9 +148,18 @@ void Soldier::on_enabled() {
         state_ = SoldierState::Dead;
         return;
     }
+    adopt_scene_leader();
     nav_mover_.attach(world().service<Navigation>(), home_, move_speed);
     mover_ = nav_mover_.attached() ? static_cast<Mover*>(&nav_mover_) : &standing_;
     enter(follow.get() ? SoldierState::Follow : SoldierState::Patrol);
+}
+
+// A friendly without a leader of its own follows the scene's squad leader (the
+// scene's KitScene may come on after the level's soldiers: checked again on the
+// first frame).
+void Soldier::adopt_scene_leader() {
+    if (follow.get() || !damage_.get() || damage_->side != Side::Friendly) return;
+    if (const KitScene* links = KitScene::of(world())) follow = links->squad_leader;
 }
 
 void Soldier::on_disabled() {
@@ -290,6 +300,11 @@ void Soldier::on_frame() {
     if (!damage_.get() || dead()) return;
     const double now = world().time.time;
     skill_ = skill();
+    if (!leader_checked_) {
+        leader_checked_ = true;
+        adopt_scene_leader();
+        if (follow.get() && state_ == SoldierState::Patrol) enter(SoldierState::Follow);
+    }
     // Movement layer: the crowd agent walks, the soldier's object follows it.
     nav_mover_.refresh(transform().position());
     mover_ = nav_mover_.attached() ? static_cast<Mover*>(&nav_mover_) : &standing_;

@@ -130,6 +130,7 @@ private:
     void flank_step();
     void search_step();
     void follow_step();
+    void adopt_scene_leader();
     void enter(SoldierState s);
     void enter_combat();
     bool try_cover();
@@ -188,6 +189,7 @@ private:
     double moved_until_ = 0;  // aim is worse until a moment after it stopped
     engine::Vec3 follow_goal_{};
     double next_follow_ = 0;
+    bool leader_checked_ = false;
 
     engine::Vec3 aim_at_{};
     bool crouched_ = false;

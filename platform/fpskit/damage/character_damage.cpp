@@ -3,6 +3,7 @@
 #include "engine/data/registry.h"
 #include "game/kit/kit_hooks.h"
 #include "platform/fpskit/core/kit_runner.h"
+#include "platform/fpskit/core/kit_scene.h"
 #include "platform/fpskit/core/kit_sound.h"
 #include "platform/fpskit/core/slow_motion.h"
 #include "platform/sound/sound_manager.h"
@@ -51,9 +52,16 @@ void CharacterDamage::die() {
     if (game::kit::character_died(last_hit_.by_player, slowmotion_chance)) {
         // An unassigned kill camera or crosshair skips its own step with a
         // fault; the rest of the kill camera goes on.
-        world().guarded(*this, "kill camera", [&] { enemycam->set_active(true); });
-        world().guarded(*this, "kill camera", [&] { crosshair->set_active(false); });
-        KitRunner::of(world()).start_sequence(offenemycam(enemycam, crosshair), "offenemycam");
+        // The scene's KitScene stands in for a kill camera or crosshair left
+        // unassigned here.
+        engine::Ref<engine::SceneObject> cam = enemycam, cross = crosshair;
+        if (const KitScene* links = KitScene::of(world())) {
+            if (!cam.get()) cam = links->enemycam;
+            if (!cross.get()) cross = links->crosshair;
+        }
+        world().guarded(*this, "kill camera", [&] { cam->set_active(true); });
+        world().guarded(*this, "kill camera", [&] { cross->set_active(false); });
+        KitRunner::of(world()).start_sequence(offenemycam(cam, cross), "offenemycam");
         world().service<SlowMotion>().start(slowmotion_time);
     }
     play_kit_sound(side == Side::Enemy ? "enemy_death" : "friend_death", transform().position());
