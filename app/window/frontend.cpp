@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "app/window/ad_overlay.h"
@@ -76,6 +77,13 @@ double seconds_between(std::chrono::steady_clock::time_point a,
     return std::chrono::duration<double>(b - a).count();
 }
 
+// Processor seconds the process has used, over all its threads.
+double process_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> open_window(const Options& opt) {
@@ -132,6 +140,7 @@ Frontend::Frontend(Window& window, engine::World& world)
     // after the cameras' pass and after the end-of-frame waits.
     input_hook_ = world.input_hooks.subscribe([this] {
         frame_start_ = Clock::now();
+        frame_cpu_start_ = process_seconds();
         frame_draw_ = 0;
         apply_video();
     });
@@ -141,6 +150,7 @@ Frontend::Frontend(Window& window, engine::World& world)
         ++stats_.frames;
         stats_.draw_seconds += frame_draw_;
         stats_.update_seconds += std::max(0.0, total - frame_draw_);
+        stats_.cpu_seconds += std::max(0.0, process_seconds() - frame_cpu_start_);
     });
 
     std::string why;
@@ -373,12 +383,14 @@ bool Frontend::screenshot(const std::string& path) {
 }
 
 std::string Frontend::stats_text() const {
-    char buf[160];
+    char buf[200];
     double n = stats_.frames > 0 ? double(stats_.frames) : 1.0;
     std::snprintf(buf, sizeof buf,
-                  "Window frames: %ld at %dx%d, engine update %.2f ms, drawing %.2f ms per frame",
+                  "Window frames: %ld at %dx%d, engine update %.2f ms, drawing %.2f ms per frame"
+                  " (processor time %.2f ms)",
                   stats_.frames, window_.width(), window_.height(),
-                  stats_.update_seconds * 1000.0 / n, stats_.draw_seconds * 1000.0 / n);
+                  stats_.update_seconds * 1000.0 / n, stats_.draw_seconds * 1000.0 / n,
+                  stats_.cpu_seconds * 1000.0 / n);
     return buf;
 }
 
