@@ -6,7 +6,10 @@
 
 namespace engine {
 
-TimerWheel::TimerWheel() : buckets_(size_t(overflow) + 1) {}
+TimerWheel::TimerWheel() : buckets_(size_t(overflow) + 1) {
+    pending_.reserve(pending_limit);
+    pending_buckets_.reserve(pending_limit);
+}
 
 int64_t TimerWheel::tick_of(double wake) {
     const double t = std::floor(wake * ticks_per_second);
@@ -24,8 +27,8 @@ void TimerWheel::insert(uint32_t slot, double wake, uint64_t order) {
         ++count_;
     }
     orders_[slot] = order;
-    const int64_t tick = tick_of(wake);
-    buckets_[size_t(bucket_of(tick))].push_back({wake, order, tick, slot});
+    pending_.push_back({wake, order, slot});
+    if (pending_.size() >= pending_limit) place_pending();
     if (stale_ > count_ + 4096) drop_stale();
 }
 
@@ -37,11 +40,13 @@ void TimerWheel::remove(uint32_t slot) {
     if (stale_ > count_ + 4096) drop_stale();
 }
 
-// The level is the lowest whose block (of 64^(level+1) ticks) holds both the
-// wait's tick and the base; ticks already passed go to the base's bucket.
+// The first level is a ring over the next 16384 ticks from the base; further
+// on, the level is the lowest whose block (of 2^14 * 64^level ticks) holds both
+// the wait's tick and the base. Ticks already passed go to the base's bucket.
 int TimerWheel::bucket_of(int64_t tick) const {
     const int64_t t = std::max(tick, base_);
-    for (int level = 0; level < levels; ++level) {
+    if (t - base_ < (int64_t(1) << first_bits)) return int(t & ((int64_t(1) << first_bits) - 1));
+    for (int level = 1; level < levels; ++level) {
         const int above = shift_of(level) + bits_of(level);
         if ((t >> above) == (base_ >> above)) {
             const int64_t mask = (int64_t(1) << bits_of(level)) - 1;
@@ -49,6 +54,28 @@ int TimerWheel::bucket_of(int64_t tick) const {
         }
     }
     return overflow;
+}
+
+// The buckets of the new waits are far apart and long untouched: ask for all
+// of their ends first, then append.
+void TimerWheel::place_pending() {
+    if (pending_.empty()) return;
+    pending_buckets_.clear();
+    for (const Entry& e : pending_) {
+        const int b = live(e) ? bucket_of(tick_of(e.wake)) : -1;
+        pending_buckets_.push_back(b);
+        if (b >= 0) __builtin_prefetch(&buckets_[size_t(b)]);
+    }
+    for (int b : pending_buckets_) {
+        if (b < 0) continue;
+        const Bucket& bucket = buckets_[size_t(b)];
+        __builtin_prefetch(bucket.data() + bucket.size(), 1);
+    }
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_buckets_[i] < 0) --stale_;
+        else buckets_[size_t(pending_buckets_[i])].push_back(pending_[i]);
+    }
+    pending_.clear();
 }
 
 // Places every live wait of a bucket again, against the current base.
@@ -63,7 +90,7 @@ void TimerWheel::replace_bucket(int bucket) {
             --stale_;
             continue;
         }
-        buckets_[size_t(bucket_of(e.tick))].push_back(e);
+        buckets_[size_t(bucket_of(tick_of(e.wake)))].push_back(e);
     }
     moving_.clear();
 }
@@ -77,7 +104,7 @@ void TimerWheel::take_due(int bucket, double now, std::vector<Due>& due) {
         if (!live(e)) {
             --stale_;
         } else if (e.wake <= now) {
-            due.push_back({e.wake, e.order, e.slot});
+            due.push_back(e);
             orders_[e.slot] = 0;
             --count_;
         } else {
@@ -89,8 +116,9 @@ void TimerWheel::take_due(int bucket, double now, std::vector<Due>& due) {
 
 // Stale entries outnumber the live ones: sweep them all out.
 void TimerWheel::drop_stale() {
-    for (Bucket& b : buckets_)
-        std::erase_if(b, [this](const Entry& e) { return !live(e); });
+    const auto stale = [this](const Entry& e) { return !live(e); };
+    for (Bucket& b : buckets_) std::erase_if(b, stale);
+    std::erase_if(pending_, stale);
     stale_ = 0;
 }
 
@@ -98,17 +126,22 @@ void TimerWheel::collect_due(double now, std::vector<Due>& due) {
     due.clear();
     const int64_t target = tick_of(now);
     if (count_ == 0) {
+        pending_.clear();
         if (stale_ != 0) drop_stale();
         base_ = std::max(base_, target);
         return;
     }
     if (target - base_ > max_walk) {
         // A long jump: start the wheel again at the target.
+        place_pending();
         base_ = target;
         for (int b = 0; b <= overflow; ++b) replace_bucket(b);
+    } else {
+        place_pending();
     }
+    constexpr int64_t first_mask = (int64_t(1) << first_bits) - 1;
     for (;;) {
-        take_due(int(base_ & ((int64_t(1) << first_bits) - 1)), now, due);
+        take_due(int(base_ & first_mask), now, due);
         if (base_ >= target) break;
         ++base_;
         // Entering a new block of a level above: its bucket comes down.
@@ -119,6 +152,9 @@ void TimerWheel::collect_due(double now, std::vector<Due>& due) {
         }
         if ((base_ & ((int64_t(1) << total_bits) - 1)) == 0) replace_bucket(overflow);
     }
+    // The next frame reads the bucket after this one: fetch it now.
+    const Bucket& next = buckets_[size_t((base_ + 1) & first_mask)];
+    if (!next.empty()) __builtin_prefetch(next.data());
     const auto earlier = [](const Due& a, const Due& b) {
         return a.wake != b.wake ? a.wake < b.wake : a.order < b.order;
     };
@@ -137,6 +173,7 @@ void TimerWheel::collect_due(double now, std::vector<Due>& due) {
 
 void TimerWheel::clear() {
     for (Bucket& b : buckets_) b.clear();
+    pending_.clear();
     std::fill(orders_.begin(), orders_.end(), 0);
     count_ = 0;
     stale_ = 0;
