@@ -5,6 +5,43 @@
 #include <utility>
 
 namespace engine {
+namespace {
+
+// The buffers of drained buckets, handed to buckets that get a wait again, so
+// that a ring whose waits move on through fresh buckets allocates nothing once
+// the frames have settled (shared by the wheels of the main thread).
+std::vector<std::vector<TimerWheel::Due>>& spare_buffers() {
+    static auto* spare = [] {
+        auto* s = new std::vector<std::vector<TimerWheel::Due>>();
+        s->reserve(4096);
+        return s;
+    }();
+    return *spare;
+}
+
+void push(std::vector<TimerWheel::Due>& bucket, const TimerWheel::Due& e) {
+    if (bucket.capacity() == 0) {
+        auto& spare = spare_buffers();
+        if (!spare.empty()) {
+            bucket.swap(spare.back());
+            spare.pop_back();
+        }
+    }
+    // A bucket that must grow takes the largest size any bucket has needed,
+    // so each buffer in circulation grows at most once more.
+    static size_t largest = 8;
+    if (bucket.size() == bucket.capacity()) {
+        largest = std::max(largest, bucket.capacity() * 2);
+        bucket.reserve(largest);
+    }
+    bucket.push_back(e);
+}
+
+void retire(std::vector<TimerWheel::Due>& bucket) {
+    if (bucket.capacity() != 0) spare_buffers().push_back(std::move(bucket));
+}
+
+}  // namespace
 
 TimerWheel::TimerWheel() : buckets_(size_t(overflow) + 1) {
     pending_.reserve(pending_limit);
@@ -73,7 +110,7 @@ void TimerWheel::place_pending() {
     }
     for (size_t i = 0; i < pending_.size(); ++i) {
         if (pending_buckets_[i] < 0) --stale_;
-        else buckets_[size_t(pending_buckets_[i])].push_back(pending_[i]);
+        else push(buckets_[size_t(pending_buckets_[i])], pending_[i]);
     }
     pending_.clear();
 }
@@ -90,7 +127,7 @@ void TimerWheel::replace_bucket(int bucket) {
             --stale_;
             continue;
         }
-        buckets_[size_t(bucket_of(tick_of(e.wake)))].push_back(e);
+        push(buckets_[size_t(bucket_of(tick_of(e.wake)))], e);
     }
     moving_.clear();
 }
@@ -112,6 +149,7 @@ void TimerWheel::take_due(int bucket, double now, std::vector<Due>& due) {
         }
     }
     b.resize(kept);
+    if (kept == 0) retire(b);
 }
 
 // Stale entries outnumber the live ones: sweep them all out.
