@@ -26,6 +26,18 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
     else ::operator delete(block);
 }
 
+void* Component::operator new(std::size_t size, std::align_val_t align) {
+    if (std::size_t(align) <= BlockPool::block_alignment && size % std::size_t(align) == 0)
+        return operator new(size);
+    return ::operator new(size, align);
+}
+
+void Component::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    if (std::size_t(align) <= BlockPool::block_alignment && size % std::size_t(align) == 0)
+        operator delete(block, size);
+    else ::operator delete(block, align);
+}
+
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
