@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "engine/core/log.h"
-#include "engine/scene/block_pool.h"
+#include "engine/scene/internal/block_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/types/type_info.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/block_pool.h"
+#include "engine/scene/internal/block_pool.h"
 
 #include <array>
 #include <memory>
