@@ -13,16 +13,19 @@
 #include <thread>
 #include <vector>
 
+#include "app/autopilot_run.h"
+#include "app/check_nav.h"
+#include "app/input_record.h"
 #include "app/options.h"
 #include "app/validate.h"
-#include "app/window/frontend.h"
+#include "app/window_frontend.h"
 #include "engine/console/console.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
-#include "engine/data/data_error.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
+#include "engine/types/data_error.h"
 #include "platform/options/options.h"
 
 namespace {
@@ -45,6 +48,40 @@ void print_help_tail(const std::string& assets) {
     if (scenes.empty()) std::cout << " none found in " << assets << "/scenes";
     for (const std::string& s : scenes) std::cout << " " << s;
     std::cout << "\n";
+}
+
+// --autopilot and --replay: the level played (or played back) to its end, then
+// the report line (and, when recording or replaying, the world's hash).
+int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun* window,
+                  app::InputReplay* replay) {
+    namespace input = platform::input;
+    int level = replay ? replay->level() : opt.level;
+    // The autopilot plays with autofire off, as a player picks in the options
+    // (for this run only): it fires when its aim is on the body.
+    platform::options::set_text("autofire", "0", true);
+    app::AutopilotRun run(world, level, opt.seed, !replay, opt.time_limit);
+    std::unique_ptr<app::InputRecorder> recorder;
+    if (!opt.record.empty()) {
+        recorder = std::make_unique<app::InputRecorder>(world, opt.record, opt.seed, opt.frame_time, level);
+        input::Input::instance().set_tap(recorder.get());
+    }
+    if (replay) {
+        replay->start(world);
+        input::Input::instance().set_tap(replay);
+    }
+    if (window) {
+        window->run_until(opt, world, [&] { return run.finished(); });
+    } else if (replay) {
+        float dt = 0;
+        while (!run.finished() && replay->next_delta(dt)) world.step_frame(dt);
+    } else {
+        while (!run.finished()) world.step_frame(opt.frame_time);
+    }
+    if (replay) run.stop();
+    input::Input::instance().set_tap(nullptr);
+    std::cout << run.report() << std::endl;
+    if (recorder || replay) std::cout << "world hash " << app::hash_text(app::world_hash(world)) << std::endl;
+    return run.complete() ? 0 : 1;
 }
 
 int run_headless(const app::Options& opt, engine::World& world,
@@ -96,10 +133,31 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.validate) return app::validate_files(opt.files, opt.assets);
+    if (opt.check_nav) {
+        // The levels are picked through the stored progress: a store of its own.
+        std::filesystem::path store = std::filesystem::temp_directory_path() /
+                                      ("fireteam-check-nav-" + std::to_string(::getpid()) + ".json");
+        engine::stored_settings().open(store.string());
+        int status = app::check_nav(assets);
+        std::error_code ec;
+        std::filesystem::remove(store, ec);
+        return status;
+    }
 
     if (!opt.log_file.empty() && !engine::Log::open_file(opt.log_file)) {
         std::cerr << "fireteam: cannot open log file " << opt.log_file << "\n";
         return 2;
+    }
+    std::unique_ptr<app::InputReplay> replay;
+    if (!opt.replay.empty()) {
+        try {
+            replay = std::make_unique<app::InputReplay>(opt.replay);
+        } catch (const engine::DataError& e) {
+            std::cerr << "fireteam: " << e.what() << "\n";
+            return 2;
+        }
+        opt.seed = replay->seed();
+        opt.frame_time = replay->frame_time();
     }
     engine::random().seed(opt.seed);
     engine::screen() = {opt.screen_width, opt.screen_height};
@@ -119,7 +177,7 @@ int main(int argc, char** argv) {
     }
 
     // A window when one is wanted and can open; headless otherwise.
-    std::unique_ptr<app::window::Window> window = app::window::open_window(opt);
+    std::unique_ptr<app::WindowRun> window = app::open_window(opt);
     if (!window && !opt.screenshot.empty()) {
         engine::Log::error("--screenshot needs a window, and none could open");
         return 2;
@@ -139,9 +197,17 @@ int main(int argc, char** argv) {
             engine::Log::error(e.what());
             return 2;
         }
-        if (window) {
+        if (opt.autopilot || replay) {
             startup.reset();
-            status = app::window::run_window(*window, opt, world);
+            try {
+                status = run_autopilot(opt, world, window.get(), replay.get());
+            } catch (const engine::DataError& e) {
+                std::cerr << "fireteam: " << e.what() << "\n";
+                status = 2;
+            }
+        } else if (window) {
+            startup.reset();
+            status = window->run(opt, world);
         } else {
             status = run_headless(opt, world, std::move(startup));
         }

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/time.h"
-#include "engine/data/json_text.h"
+#include "engine/types/json_text.h"
 
 namespace app {
 namespace {
@@ -42,6 +42,8 @@ const std::string frame_limit = std::to_string(long(engine::max_frames_per_reque
 std::string usage_text() {
     return "usage: fireteam [options]\n"
            "       fireteam validate FILE...\n"
+           "       fireteam check-nav [--assets DIR]   every level's points on its map's\n"
+           "                      navigation mesh and reachable from the spawn point\n"
            "options:\n"
            "  --headless          run without a window (the default without a display)\n"
            "  --window            open a window\n"
@@ -62,6 +64,13 @@ std::string usage_text() {
            "  --set NAME=VALUE    an option for this run only, by name or stored key\n"
            "                      (e.g. --set field_of_view=90; the console's `options`\n"
            "                      lists them); nothing is stored\n"
+           "  --autopilot         the bot plays --level N from the menu with the player's\n"
+           "                      controls and prints one line: complete or failed, game\n"
+           "                      time, kills, squad lost, wall time (exit 0 when complete)\n"
+           "  --level N           the level the autopilot plays (1..8, default 1)\n"
+           "  --time-limit S      game seconds before the autopilot gives up (default 600)\n"
+           "  --record FILE       write the run's input frame by frame (with the autopilot)\n"
+           "  --replay FILE       play a recorded run's input back and print its world hash\n"
            "  --help              this text\n"
            "exit codes: 0 success, 1 a failed expectation, 2 bad usage or bad data\n";
 }
@@ -69,6 +78,15 @@ std::string usage_text() {
 Options parse_options(int argc, char** argv) {
     Options o;
     int i = 1;
+    if (argc > 1 && std::string(argv[1]) == "check-nav") {
+        o.check_nav = true;
+        for (i = 2; i < argc; ++i) {
+            std::string a = argv[i];
+            if (a == "--assets" && i + 1 < argc) o.assets = argv[++i];
+            else throw std::invalid_argument("check-nav takes only --assets DIR");
+        }
+        return o;
+    }
     if (argc > 1 && std::string(argv[1]) == "validate") {
         o.validate = true;
         for (i = 2; i < argc; ++i) {
@@ -95,6 +113,18 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--exec") o.exec = value();
         else if (a == "--log") o.log_file = value();
         else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--record") o.record = value();
+        else if (a == "--replay") o.replay = value();
+        else if (a == "--level") {
+            double n = to_number(a, value());
+            if (n < 1 || n > 8 || n != std::floor(n)) throw std::invalid_argument("--level needs 1..8");
+            o.level = int(n);
+        } else if (a == "--time-limit") {
+            double s = to_number(a, value());
+            if (!(s > 0 && s <= 1e6)) throw std::invalid_argument("--time-limit needs 0 to 1e6 seconds");
+            o.time_limit = s;
+        }
         else if (a == "--set") {
             std::string v = value();
             size_t eq = v.find('=');
@@ -134,6 +164,11 @@ Options parse_options(int argc, char** argv) {
     if (o.seconds && *o.seconds / o.frame_time > engine::max_frames_per_request)
         throw std::invalid_argument("--seconds takes at most " + frame_limit +
                                     " frames of the frame time");
+    if (!o.record.empty() && !o.autopilot)
+        throw std::invalid_argument("--record needs --autopilot (it records the autopilot's run)");
+    if (!o.replay.empty() && (o.autopilot || !o.exec.empty()))
+        throw std::invalid_argument("--replay excludes --autopilot and --exec");
+    if (o.autopilot && !o.exec.empty()) throw std::invalid_argument("--autopilot excludes --exec");
     if (o.headless && o.window) throw std::invalid_argument("--headless and --window exclude each other");
     if (o.headless && !o.screenshot.empty())
         throw std::invalid_argument("--screenshot needs the window, not --headless");

@@ -27,6 +27,14 @@ struct Options {
     int screen_height = 720;
     // --set NAME=VALUE: options held for this run only, in order.
     std::vector<std::pair<std::string, std::string>> set_options;
+    // --autopilot: the bot plays --level N from the menu; --record / --replay FILE.
+    bool autopilot = false;
+    int level = 1;
+    double time_limit = 600;
+    std::string record;
+    std::string replay;
+    // `fireteam check-nav`
+    bool check_nav = false;
     // `fireteam validate FILE...`
     bool validate = false;
     std::vector<std::string> files;

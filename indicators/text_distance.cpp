@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "indicators/screen_upright.h"
 
 namespace Vektra {
 
@@ -38,6 +39,7 @@ void TextDistance::on_created() {
     if (!o.get_component<engine::RectTransform>()) o.add_component<engine::RectTransform>();
     if (!o.get_component<engine::Label>()) o.add_component<engine::Label>();
     if (!o.get_component<engine::AnimationPlayer>()) o.add_component<engine::AnimationPlayer>();
+    if (!o.get_component<ScreenUpright>()) o.add_component<ScreenUpright>();
     _text = o.get_component<engine::Label>();
     _animation = o.get_component<engine::AnimationPlayer>();
     engine::Ref<TextDistance> self(this);

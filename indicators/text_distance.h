@@ -3,8 +3,9 @@
 // frame it writes the distance between the indicator's target and the player,
 // times `_factor`, truncated to a whole number and followed by `_unit` ("18M").
 // It plays its own show and hide clips whenever the indicator is shown or
-// hidden. A Label and an AnimationPlayer are required companions, added when
-// missing.
+// hidden. A Label, an AnimationPlayer and a ScreenUpright (the label reads
+// upright and at its own size whatever the indicator's turn and scale) are
+// required companions, added when missing.
 //
 // A label inside an indicator template is created with the indicator's copy,
 // before the register initialises the copy, so its show clip plays together

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshots in docs/screenshots/: the menu, a level in
-# play, a firefight, the level-complete panel and the options screen, taken by the game's own window at 1280x720
+# play, a firefight, the level-complete and level-failed panels and the options screen, taken by the game's own window at 1280x720
 # (on a virtual X display through xvfb-run when there is one; otherwise on the
 # display there is). Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -45,12 +45,17 @@ controller-move Player -10 0 36
 frames 2
 player-face Levels/Level1/Pack0/Enemy2
 player-fire 12
-frames 9
+frames 4
 screenshot $out/firefight.png
-# The level-complete panel, once it has faded in.
+# The level-complete panel, once the winner view has given way to the summary.
 call GameManager UI_Custom.show_levelComplete
-seconds 2
+seconds 3
 screenshot $out/level_complete.png
+# The level-failed panel with its reason, after a deadly hit.
+call GameManager UI_Custom.hide_levelComplete
+player-hurt 500
+seconds 2
+screenshot $out/level_failed.png
 CON
 
 run=("$build/app/fireteam" --window --screen 1280x720 --assets "$root/assets"
@@ -61,5 +66,5 @@ if command -v xvfb-run >/dev/null 2>&1; then
 else
   "${run[@]}"
 fi
-ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png \
+ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png "$out"/level_failed.png \
   "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png

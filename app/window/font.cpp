@@ -128,6 +128,18 @@ FontAtlas::FontAtlas(const FontFile& font, int pixel_size) : size_(pixel_size) {
             glyphs_[i] = {q.x0, -q.y1, q.x1, -q.y0, q.s0, q.t0, q.s1, q.t1, pc.xadvance};
         }
     }
+
+    // Pair kerning ("AV", "To", "r."), looked up once per atlas.
+    kerning_.assign(size_t(kern_count) * kern_count, 0.0f);
+    bool any = false;
+    for (uint32_t a = 0; a < kern_count; ++a)
+        for (uint32_t b = 0; b < kern_count; ++b) {
+            int k = stbtt_GetCodepointKernAdvance(&info, int(kern_first + a), int(kern_first + b));
+            if (k == 0) continue;
+            kerning_[a * kern_count + b] = float(k) * scale;
+            any = true;
+        }
+    if (!any) kerning_.clear();
 }
 
 const AtlasGlyph* FontAtlas::glyph(uint32_t cp) const {
@@ -209,6 +221,7 @@ void TextLayout::layout(const FontAtlas& atlas, std::string_view text, float wid
         size_t i = begin;
         size_t next = cps.size() + 1;
         size_t end = cps.size();
+        uint32_t prev = 0;
         for (; i < cps.size(); ++i) {
             uint32_t c = cps[i];
             if (c == '\n') {
@@ -217,7 +230,8 @@ void TextLayout::layout(const FontAtlas& atlas, std::string_view text, float wid
                 break;
             }
             if (c == '\r') continue;
-            float adv = atlas.advance(c);
+            float adv = atlas.advance(c) + atlas.kern(prev, c);
+            prev = c;
             if (wrap && c != ' ' && pen + adv > width + 0.5f && last_space != SIZE_MAX) {
                 end = last_space;
                 next = last_space + 1;
@@ -230,8 +244,12 @@ void TextLayout::layout(const FontAtlas& atlas, std::string_view text, float wid
         size_t e = end;
         while (e > begin && (cps[e - 1] == ' ' || cps[e - 1] == '\r')) --e;
         float w = 0;
+        uint32_t before = 0;
         for (size_t k = begin; k < e; ++k)
-            if (cps[k] != '\r') w += atlas.advance(cps[k]);
+            if (cps[k] != '\r') {
+                w += atlas.advance(cps[k]) + atlas.kern(before, cps[k]);
+                before = cps[k];
+            }
         lines_.push_back({begin, e, w});
         if (next > cps.size()) break;
         begin = next;
@@ -257,9 +275,12 @@ void TextLayout::layout(const FontAtlas& atlas, std::string_view text, float wid
         if (column == 2) x = width - line.width;
         x = std::round(x);
         float baseline = std::round(first_baseline - lh * float(n));
+        uint32_t prev = 0;
         for (size_t k = line.begin; k < line.end; ++k) {
             uint32_t c = cps[k];
             if (c == '\r') continue;
+            x += atlas.kern(prev, c);
+            prev = c;
             if (const AtlasGlyph* g = atlas.glyph(c)) {
                 if (g->x1 > g->x0)
                     out.push_back({x + g->x0, baseline + g->y0, x + g->x1, baseline + g->y1, g->u0,

@@ -2,7 +2,7 @@
 // Interface text: TrueType fonts rasterised through stb_truetype into one
 // glyph atlas per font and pixel size, and the layout of a label's text in its
 // rectangle (alignment, line breaks at '\n', word wrap at the rectangle's
-// width). Text is UTF-8. A codepoint the atlas does not hold, and every
+// width), with the font's kerning between printable ASCII pairs. Text is UTF-8. A codepoint the atlas does not hold, and every
 // codepoint when no font file could be read, is laid out as a glyph box: a
 // hollow rectangle the renderer outlines.
 //
@@ -47,6 +47,13 @@ public:
     const AtlasGlyph* glyph(uint32_t codepoint) const;
     // The pen advance of a codepoint (a glyph box's when not held).
     float advance(uint32_t codepoint) const;
+    // The kerning adjustment between two printable ASCII codepoints, in pixels
+    // (0 for any other pair, and without a font).
+    float kern(uint32_t left, uint32_t right) const {
+        if (kerning_.empty() || left - kern_first >= kern_count || right - kern_first >= kern_count)
+            return 0;
+        return kerning_[(left - kern_first) * kern_count + (right - kern_first)];
+    }
 
     // Coverage, one byte a pixel, the first row at the top (v = 0).
     int width() const { return width_; }
@@ -69,6 +76,8 @@ private:
     std::vector<Range> ranges_;
     std::vector<AtlasGlyph> glyphs_;
     std::vector<bool> present_;
+    static constexpr uint32_t kern_first = 0x20, kern_count = 0x5f;
+    std::vector<float> kerning_;  // kern_count x kern_count; empty when the font has none
 };
 
 // One quad of laid-out text in the rectangle's local pixels.

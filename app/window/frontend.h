@@ -22,6 +22,7 @@
 // Scripted runs (--exec, --frames, --seconds) step the fixed frame time with no
 // sleeping, so a window run of a script matches its headless run.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,14 +41,17 @@
 
 namespace app::window {
 
-// Opens the window when the options and the environment want one: --window
-// forces it, --headless refuses it, otherwise a display must be there
-// (DISPLAY or WAYLAND_DISPLAY). None (after a log line saying why) means run
+// Opens the window for a run that wants one (app/window_frontend.h decides,
+// before this module is loaded). None (after a log line saying why) means run
 // headless.
 std::unique_ptr<Window> open_window(const Options& options);
 
 // Runs the world in the window as the options say; the exit status of the run.
 int run_window(Window& window, const Options& options, engine::World& world);
+// The same, with the run ending as soon as `done` answers true after a frame
+// (the autopilot watched in the window).
+int run_window_until(Window& window, const Options& options, engine::World& world,
+                     std::function<bool()> done);
 
 class Frontend final : public InputListener {
 public:
@@ -60,6 +64,8 @@ public:
     static Frontend* active();
 
     int run(const Options& options);
+    // Ends the run once it answers true after a frame.
+    void set_done(std::function<bool()> done) { done_ = std::move(done); }
 
     Window& window() { return window_; }
     engine::World& world() { return world_; }
@@ -115,6 +121,7 @@ private:
     bool frame_begun_ = false;
     bool audio_installed_ = false;
     bool quit_ = false;
+    std::function<bool()> done_;
     std::vector<std::string> typed_;
     engine::CallbackList<>::Id input_hook_ = 0, render_hook_ = 0, end_hook_ = 0;
     Clock::time_point frame_start_{};

@@ -240,23 +240,31 @@ void UiRenderer::draw_label(const engine::Interface::DrawItem& item, FontLibrary
     if (label->text.empty()) return;
     auto* rt = label->object().get_component<engine::RectTransform>();
     if (!rt) return;
-    engine::Rect r = rt->rect();
+    // The draw list was synced when it was collected.
+    engine::Rect r = rt->synced_rect();
     if (r.width <= 0 || r.height <= 0) return;
     const Vec3* c = item.corners;
+    // The label's frame on the screen: its local x and y axes, one screen pixel
+    // long each, and the scale they carry.
     Vec2 ex{(c[3].x - c[0].x) / r.width, (c[3].y - c[0].y) / r.width};
     Vec2 ey{(c[1].x - c[0].x) / r.height, (c[1].y - c[0].y) / r.height};
+    float sx = std::hypot(ex.x, ex.y), sy = std::hypot(ey.x, ey.y);
+    if (sx < 1e-4f || sy < 1e-4f) return;
+    ex = {ex.x / sx, ex.y / sx};
+    ey = {ey.x / sy, ey.y / sy};
     Vec2 origin{c[0].x, c[0].y};
-    // Unrotated, unscaled text sits on whole pixels.
-    if (std::fabs(ex.x - 1) < 1e-4f && std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f &&
-        std::fabs(ey.y - 1) < 1e-4f) {
+    // Upright text sits on whole pixels.
+    if (std::fabs(ex.x - 1) < 1e-4f && std::fabs(ey.y - 1) < 1e-4f) {
         origin = {std::round(origin.x), std::round(origin.y)};
         ex = {1, 0};
         ey = {0, 1};
     }
-    Color color = item.color;
-    FontAtlas& atlas = fonts.atlas(label->font, label->font_size);
-    text_in_frame(atlas, label->text, r.width, r.height, label->alignment, color, origin, ex, ey,
-                  true);
+    // A scaled label is laid out at its drawn size from the atlas of that pixel
+    // size, so text stays crisp at every scale instead of stretching glyphs.
+    int pixels = std::max(1, int(std::lround(float(label->font_size) * sy)));
+    FontAtlas& atlas = fonts.atlas(label->font, pixels);
+    text_in_frame(atlas, label->text, r.width * sx, r.height * sy, label->alignment, item.color,
+                  origin, ex, ey, true);
 }
 
 void UiRenderer::draw_interface(engine::Interface& interface, Textures& textures,
@@ -271,9 +279,11 @@ void UiRenderer::draw_interface(engine::Interface& interface, Textures& textures
         if (item.kind == engine::Interface::DrawItem::Kind::label) {
             engine::Interface::DrawItem tinted = item;
             tinted.color = color;
+            if (disabled_button_above(item.element->object())) tinted.color.a *= 0.55f;
             draw_label(tinted, fonts);
         } else {
             draw_image(item, color, textures);
+            draw_button_look(item, color);
         }
     }
 }

@@ -16,6 +16,11 @@
 #include "engine/core/math/vec.h"
 #include "engine/ui/interface.h"
 
+namespace engine {
+class Button;
+class SceneObject;
+}  // namespace engine
+
 namespace app::window {
 
 class UiRenderer {
@@ -63,6 +68,11 @@ private:
     void draw_label(const engine::Interface::DrawItem& item, FontLibrary& fonts);
     void draw_image(const engine::Interface::DrawItem& item, engine::Color color,
                     Textures& textures);
+    // A button's face over its target image (button_look.cpp).
+    void draw_button_look(const engine::Interface::DrawItem& item, engine::Color color);
+    // The non-interactable button on `object` or a few levels above it (its
+    // labels draw dimmed), or none.
+    static const engine::Button* disabled_button_above(const engine::SceneObject& object);
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
     GLint screen_uniform_ = -1, texture_uniform_ = -1;

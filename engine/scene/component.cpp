@@ -1,12 +1,19 @@
 #include "engine/scene/component.h"
 
+#include <cassert>
+
 #include "engine/core/log.h"
-#include "engine/data/type_info.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 
+// Here, where a component is a complete type (the type registry lies below the scene layer).
+std::unique_ptr<Component> TypeInfo::create() const {
+    assert(factory_);
+    return factory_();
+}
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;

@@ -114,7 +114,7 @@ private:
 
 }  // namespace engine
 
-#include "engine/data/type_info.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/data/registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/types/type_registry.h"
 
 namespace engine {
 

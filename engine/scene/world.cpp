@@ -4,10 +4,9 @@
 #include <cassert>
 
 #include "engine/core/log.h"
-#include "engine/data/contexts.h"
-#include "engine/data/scene_reader.h"
 #include "engine/scene/copy.h"
 #include "engine/scene/scene_load.h"
+#include "engine/types/contexts.h"
 
 namespace engine {
 

@@ -30,7 +30,9 @@ engine::Sequence c4script::delayforcamera() {
     engine::require(teetee.get(), "c4script.teetee").set_active(false);
     engine::require(blastc4.get(), "c4script.blastc4").set_active(true);
     co_await engine::wait_seconds(delay4);
-    engine::require(UI_Custom::_instance.get(), "UI_Custom._instance").show_levelFailed();
+    UI_Custom& ui = engine::require(UI_Custom::_instance.get(), "UI_Custom._instance");
+    ui.bomb_went_off();
+    ui.show_levelFailed();
 }
 
 }  // namespace game

@@ -35,6 +35,8 @@ ENGINE_REGISTER(UI_Custom, "UI_Custom") {
     t.field("kvofficemap", &UI_Custom::kvofficemap);
     t.field("UIconvas", &UI_Custom::UIconvas);
     t.field("reloadingbox", &UI_Custom::reloadingbox);
+    t.field("failedKilled", &UI_Custom::failedKilled);
+    t.field("failedBomb", &UI_Custom::failedBomb);
     t.operation("hide_GPbuttons", &UI_Custom::hide_GPbuttons);
     t.operation("show_GPbuttons", &UI_Custom::show_GPbuttons);
     t.operation("reloadingstart", &UI_Custom::reloadingstart);
@@ -42,6 +44,7 @@ ENGINE_REGISTER(UI_Custom, "UI_Custom") {
     t.operation("hide_levelComplete", &UI_Custom::hide_levelComplete);
     t.operation("show_levelFailed", &UI_Custom::show_levelFailed);
     t.operation("hide_levelFailed", &UI_Custom::hide_levelFailed);
+    t.operation("bomb_went_off", &UI_Custom::bomb_went_off);
     t.operation("home", &UI_Custom::home);
     t.operation("restart", &UI_Custom::restart);
     t.operation("next", &UI_Custom::next);
@@ -130,6 +133,7 @@ void UI_Custom::hide_levelComplete() {
 void UI_Custom::show_levelFailed() {
     ads::hide_banner();
     LevelFailed->set_active(true);
+    show_fail_reason();
     GP_Buttons->set_active(false);
     UIconvas->set_active(false);
     ads::show_banner(ads::TOP2, ads::SmartBanner);
@@ -222,6 +226,11 @@ void UI_Custom::award_video_coins(bool completed) {
     if (!completed) return;
     engine::Log::info("coins added");
     add_coins(50);
+}
+
+void UI_Custom::show_fail_reason() {
+    if (engine::SceneObject* killed = failedKilled.get()) killed->set_active(!bomb_went_off_);
+    if (engine::SceneObject* bomb = failedBomb.get()) bomb->set_active(bomb_went_off_);
 }
 
 }  // namespace game

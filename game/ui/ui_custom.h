@@ -28,6 +28,9 @@ public:
     static int BackFromGameplay;
     engine::Ref<engine::SceneObject> UIconvas;
     engine::Ref<engine::SceneObject> reloadingbox;
+    // The level-failed panel's reason lines (optional): one shows when the
+    // panel opens, the bomb's once `bomb_went_off` was called, else the killed one.
+    engine::Ref<engine::SceneObject> failedKilled, failedBomb;
 
     void on_created() override;
     void on_before_first_frame() override;
@@ -40,6 +43,9 @@ public:
     void hide_levelComplete();
     void show_levelFailed();
     void hide_levelFailed();
+    // The level fails because the bomb went off (the bomb camera calls it just
+    // before it opens the level-failed panel).
+    void bomb_went_off() { bomb_went_off_ = true; }
     void home();
     void restart();
     void next();
@@ -55,7 +61,9 @@ public:
 private:
     void select_mode_objects();
     void show_level_map(int level);
+    void show_fail_reason();
     std::string coin_text_;  // reused every frame
+    bool bomb_went_off_ = false;
 };
 
 }  // namespace game

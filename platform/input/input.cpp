@@ -98,6 +98,7 @@ void Input::reset() {
     mouse_known_ = false;
     frame_ = 0;
     backend_ = nullptr;
+    tap_ = nullptr;
     mouse_sensitivity = 0.1f;
     cursor_locked = false;
     cursor_visible = true;
@@ -211,6 +212,7 @@ void Input::set_axis(Axis a, float value) {
 
 void Input::latch() {
     ++frame_;
+    if (tap_) tap_->before_latch(*this);
     if (backend_) backend_->poll(*this);
     for (KeyState& k : keys_) k.down = k.up = false;
     any_down_ = pointer_down_ = pointer_up_ = false;
@@ -223,6 +225,7 @@ void Input::latch() {
         t.began = false;
     }
     for (const Event& e : pending_) apply(e);
+    if (tap_) tap_->latched(pending_);
     pending_.clear();
     gamepad_.latch();
     if (gamepad_.any_button_down()) any_down_ = true;

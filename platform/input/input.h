@@ -146,14 +146,8 @@ public:
     };
     const std::vector<PointerEdge>& pointer_edges() const { return edges_; }
 
-private:
-    Input();
-    static Key require_key(std::string_view name);
-
-    struct KeyState {
-        bool held = false, down = false, up = false;
-    };
-    enum class Primary : uint8_t { none, mouse, touch };
+    // --- recording and replaying ------------------------------------------------
+    // One fed event, as the latch applies it (whatever its source).
     struct Event {
         enum class Kind : uint8_t { key, mouse_move, mouse_warp, mouse_motion, touch, axis } kind;
         Key key = Key::A;
@@ -164,6 +158,27 @@ private:
         engine::Vec2 v{};
         float value = 0;
     };
+    // A tap on every latch: `before_latch` runs first (before the backend's
+    // poll; a replay queues its events there), `latched` last, with the events
+    // the latch applied in their order (a recording writes them).
+    class Tap {
+    public:
+        virtual ~Tap() = default;
+        virtual void before_latch(Input&) {}
+        virtual void latched(const std::vector<Event>&) {}
+    };
+    void set_tap(Tap* tap) { tap_ = tap; }
+    // Queues an event for the next latch as a backend would.
+    void queue(const Event& e) { push(e, false); }
+
+private:
+    Input();
+    static Key require_key(std::string_view name);
+
+    struct KeyState {
+        bool held = false, down = false, up = false;
+    };
+    enum class Primary : uint8_t { none, mouse, touch };
     void apply(const Event& e);
     void apply_touch(const Event& e);
     Touch* find_touch(int id);
@@ -182,6 +197,7 @@ private:
     bool mouse_known_ = false;  // the first position reported moves nothing
     int64_t frame_ = 0;
     Backend* backend_ = nullptr;
+    Tap* tap_ = nullptr;
     Gamepad gamepad_;
 };
 

@@ -199,6 +199,21 @@ TEST_F(SoldierTest, AFriendlyFollowsItsLeaderLooselyThenStopsToEngageAndFollowsA
     EXPECT_EQ(soldier("Friend").state(), SoldierState::Follow);
 }
 
+TEST_F(SoldierTest, AFriendlyWithoutALeaderFollowsTheScenesSquadLeader) {
+    // The scene's links come after the soldiers: they are still picked up.
+    arena(testing::soldier_json("Friend", "Friendly", 3, -3, 0) + "," +
+          testing::soldier_json("Own", "Friendly", -3, -3, 0, R"("follow": "Other")") + "," +
+          testing::soldier_json("Foe", "Enemy", 0, -90, 180) + "," +
+          R"({"name": "Leader"}, {"name": "Other"},
+             {"name": "Links", "components": [
+                 {"type": "KitScene", "fields": {"squad_leader": "Leader"}}]})");
+    step();
+    EXPECT_EQ(soldier("Friend").follow.get(), &object("Leader").transform());
+    EXPECT_EQ(soldier("Friend").state(), SoldierState::Follow);
+    EXPECT_EQ(soldier("Own").follow.get(), &object("Other").transform());
+    EXPECT_EQ(soldier("Foe").follow.get(), nullptr);
+}
+
 TEST_F(SoldierTest, DeathStopsFireAndFreesTheCrowdAgent) {
     arena(testing::soldier_json("Enemy", "Enemy", 0, 0, 0) + "," +
           testing::target_json("Player", "Friendly", 0, 15));

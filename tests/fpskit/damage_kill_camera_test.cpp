@@ -2,6 +2,7 @@
 // counts the kill), then, only at pack counter 4 and for the player's kill
 // within the chance, the kill camera for 2 s of scaled time with slow motion.
 #include "engine/core/random.h"
+#include "platform/fpskit/core/kit_scene.h"
 #include "platform/fpskit/core/slow_motion.h"
 #include "weapon_fixture.h"
 
@@ -132,6 +133,22 @@ TEST_F(DamageKillCameraTest, TheBodyGoesAfterItsTime) {
     EXPECT_NE(world->find("Target"), nullptr);
     step_seconds(0.2);
     EXPECT_EQ(world->find("Target"), nullptr);
+}
+
+TEST_F(DamageKillCameraTest, WithoutItsOwnLinksTheScenesKitSceneServes) {
+    target->enemycam = nullptr;
+    target->crosshair = nullptr;
+    KitScene& links = object("Hud").add_component<KitScene>();
+    links.enemycam = &object("Hud/EnemyCam");
+    links.crosshair = &object("Hud/Crosshair");
+    handler->pack_counter = 3;
+    kill(true);
+    EXPECT_TRUE(kill_camera());
+    EXPECT_FALSE(crosshair());
+    step_scaled(2.05);
+    EXPECT_FALSE(kill_camera());
+    EXPECT_TRUE(crosshair());
+    EXPECT_FALSE(logged_fault());
 }
 
 }  // namespace

@@ -149,6 +149,29 @@ TEST_F(TextLayoutTest, GlyphsAreTexturedAndUnknownOnesAreBoxes) {
     EXPECT_GT(quads[1].x0, quads[0].x0);
 }
 
+TEST_F(TextLayoutTest, KerningDrawsPairsCloserAndTheLineWidthCountsIt) {
+    FontAtlas atlas(font, 32);
+    ASSERT_LT(atlas.kern('A', 'V'), 0);  // the font's pair kerning
+    EXPECT_EQ(atlas.kern('A', 0x4e2d), 0);
+    EXPECT_EQ(atlas.kern(0, 'A'), 0);
+    layout.layout(atlas, "AV", 300, 50, TextAlignment::UpperLeft, true, quads);
+    ASSERT_EQ(quads.size(), 2u);
+    float apart = quads[1].x0 - quads[0].x0;
+    float unkerned = atlas.advance('A') + atlas.glyph('V')->x0 - atlas.glyph('A')->x0;
+    EXPECT_NEAR(apart, unkerned + atlas.kern('A', 'V'), 0.01f);
+    EXPECT_NEAR(layout.lines()[0].width,
+                atlas.advance('A') + atlas.advance('V') + atlas.kern('A', 'V'), 0.01f);
+}
+
+TEST_F(TextLayoutTest, EachPixelSizeHasItsOwnAtlasWithGlyphsOfThatSize) {
+    FontAtlas small(font, 16), large(font, 48);
+    const auto* a = small.glyph('H');
+    const auto* b = large.glyph('H');
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR((b->y1 - b->y0) / (a->y1 - a->y0), 3, 0.25f);
+    EXPECT_GT(large.width() * large.height(), small.width() * small.height());
+}
+
 TEST(TextLayoutNoFont, EveryCharacterIsAGlyphBox) {
     FontFile none;
     none.path = "/nonexistent/font.ttf";

@@ -64,40 +64,56 @@ bool fill_solids(rcContext& ctx, rcHeightfield& hf, const NavGeometry& geometry,
 
 // Marks the polygons off the largest connected piece of the mesh (by area):
 // the tops of crates, roofs and walls no one can climb onto. Returns how many.
+// The connected pieces of a one-tile mesh: each polygon's piece (a root
+// polygon's index) and each root's area.
+struct Pieces {
+    std::vector<int> parent;
+    std::vector<float> area;      // by root
+    std::vector<float> poly_area; // by polygon
+    int main = 0;                 // the root of the largest
+    int root(int i) {
+        while (parent[size_t(i)] != i) i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
+    }
+};
+
+Pieces find_pieces(const dtNavMesh& nav, const dtMeshTile& tile) {
+    const int n = tile.header->polyCount;
+    Pieces p;
+    p.parent.resize(size_t(n));
+    for (int i = 0; i < n; ++i) p.parent[size_t(i)] = i;
+    for (int i = 0; i < n; ++i)
+        for (unsigned int k = tile.polys[i].firstLink; k != DT_NULL_LINK; k = tile.links[k].next) {
+            int j = int(nav.decodePolyIdPoly(tile.links[k].ref));
+            if (j >= 0 && j < n) p.parent[size_t(p.root(i))] = p.root(j);
+        }
+    p.area.assign(size_t(n), 0.0f);
+    p.poly_area.assign(size_t(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        const dtPoly& poly = tile.polys[i];
+        float a = 0;
+        for (int v = 2; v < poly.vertCount; ++v) {
+            const float* v0 = &tile.verts[poly.verts[0] * 3];
+            const float* v1 = &tile.verts[poly.verts[v - 1] * 3];
+            const float* v2 = &tile.verts[poly.verts[v] * 3];
+            a += std::fabs((v1[0] - v0[0]) * (v2[2] - v0[2]) - (v2[0] - v0[0]) * (v1[2] - v0[2])) * 0.5f;
+        }
+        p.poly_area[size_t(i)] = a;
+        p.area[size_t(p.root(i))] += a;
+    }
+    for (int i = 0; i < n; ++i)
+        if (p.area[size_t(i)] > p.area[size_t(p.main)]) p.main = i;
+    return p;
+}
+
 int mark_islands(dtNavMesh& nav) {
     const dtMeshTile* tile = static_cast<const dtNavMesh&>(nav).getTile(0);
     if (!tile || !tile->header) return 0;
-    const int n = tile->header->polyCount;
-    std::vector<int> parent(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) parent[size_t(i)] = i;
-    auto root = [&](int i) {
-        while (parent[size_t(i)] != i) i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-        return i;
-    };
-    for (int i = 0; i < n; ++i)
-        for (unsigned int k = tile->polys[i].firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
-            int j = int(nav.decodePolyIdPoly(tile->links[k].ref));
-            if (j >= 0 && j < n) parent[size_t(root(i))] = root(j);
-        }
-    std::vector<float> area(static_cast<size_t>(n), 0.0f);
-    for (int i = 0; i < n; ++i) {
-        const dtPoly& p = tile->polys[i];
-        float a = 0;
-        for (int v = 2; v < p.vertCount; ++v) {
-            const float* v0 = &tile->verts[p.verts[0] * 3];
-            const float* v1 = &tile->verts[p.verts[v - 1] * 3];
-            const float* v2 = &tile->verts[p.verts[v] * 3];
-            a += std::fabs((v1[0] - v0[0]) * (v2[2] - v0[2]) - (v2[0] - v0[0]) * (v1[2] - v0[2])) * 0.5f;
-        }
-        area[size_t(root(i))] += a;
-    }
-    int main = 0;
-    for (int i = 0; i < n; ++i)
-        if (area[size_t(i)] > area[size_t(main)]) main = i;
+    Pieces pieces = find_pieces(nav, *tile);
     int islands = 0;
     dtPolyRef base = nav.getPolyRefBase(tile);
-    for (int i = 0; i < n; ++i)
-        if (root(i) != main) {
+    for (int i = 0; i < tile->header->polyCount; ++i)
+        if (pieces.root(i) != pieces.main) {
             nav.setPolyFlags(base | dtPolyRef(i), walk_flag | nav_island_flag);
             ++islands;
         }
@@ -258,6 +274,37 @@ NavBuildResult acquire_nav_mesh(const std::string& name, const NavGeometry& geom
 }
 
 int nav_mesh_build_count() { return builds; }
+
+std::vector<NavPiece> nav_pieces(const NavMesh& mesh) {
+    std::vector<NavPiece> out;
+    const dtNavMesh& nav = *mesh.detour();
+    const dtMeshTile* tile = nav.getTile(0);
+    if (!tile || !tile->header) return out;
+    Pieces pieces = find_pieces(nav, *tile);
+    const int n = tile->header->polyCount;
+    std::vector<int> index(size_t(n), -1), biggest(size_t(n), -1);
+    for (int i = 0; i < n; ++i) {
+        int r = pieces.root(i);
+        if (index[size_t(r)] < 0) {
+            index[size_t(r)] = int(out.size());
+            out.push_back({pieces.area[size_t(r)], {}, 0, r == pieces.main});
+        }
+        NavPiece& piece = out[size_t(index[size_t(r)])];
+        ++piece.polygons;
+        int& b = biggest[size_t(r)];
+        if (b < 0 || pieces.poly_area[size_t(i)] > pieces.poly_area[size_t(b)]) {
+            b = i;
+            const dtPoly& poly = tile->polys[i];
+            engine::Vec3 c{};
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* p = &tile->verts[poly.verts[v] * 3];
+                c += engine::Vec3{p[0], p[1], p[2]};
+            }
+            piece.point = c / float(poly.vertCount);
+        }
+    }
+    return out;
+}
 
 void clear_nav_mesh_cache() { cache().clear(); }
 

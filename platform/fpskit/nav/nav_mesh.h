@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/core/math/vec.h"
 
 #include "platform/fpskit/nav/nav_geometry.h"
 
@@ -68,6 +71,17 @@ NavBuildResult build_nav_mesh(const std::string& name, const NavGeometry& geomet
 // the first request.
 NavBuildResult acquire_nav_mesh(const std::string& name, const NavGeometry& geometry,
                                 const NavBuildSettings& settings);
+
+// A connected piece of a mesh: its walkable area (square metres), a point on it
+// (the centre of its largest polygon), its polygon count, and whether it is the
+// largest piece (the ground everyone shares).
+struct NavPiece {
+    float area = 0;
+    engine::Vec3 point{};
+    int polygons = 0;
+    bool main = false;
+};
+std::vector<NavPiece> nav_pieces(const NavMesh& mesh);
 
 // Meshes built so far in this process (cache hits do not count).
 int nav_mesh_build_count();

@@ -1,0 +1,286 @@
+#include "platform/fpskit/autopilot/pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/math/mathf.h"
+#include "platform/fpskit/ai/sight.h"
+#include "platform/fpskit/core/combat.h"
+#include "platform/fpskit/nav/navigation.h"
+#include "platform/fpskit/player/player_lookup.h"
+#include "platform/fpskit/weapons/weapon.h"
+
+namespace fpskit {
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float replan_seconds = 0.5f;
+constexpr float corner_reach = 0.5f;
+constexpr float stuck_seconds = 2.0f;
+constexpr float noise_memory = 4.0f;  // seconds a heard noise stays worth walking to
+
+float flat_distance(Vec3 a, Vec3 b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float wrap_degrees(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a - 180.0f;
+}
+
+}  // namespace
+
+Pilot::Pilot(uint64_t seed) : rng_(seed ^ 0x9e3779b97f4a7c15ull) {
+    corners_.reserve(Navigation::max_path_corners);
+    tried_.reserve(32);
+}
+
+bool Pilot::find_player(engine::World& world) {
+    if (player_ && input_ && !player_->dead()) return true;
+    player_ = nullptr;
+    input_ = nullptr;
+    for (Damageable* d : world.service<Combatants>().all())
+        if (auto* p = dynamic_cast<FpsPlayer*>(d)) {
+            if (p->dead()) continue;
+            player_ = p;
+            input_ = p->get_component<FpsInput>();
+        }
+    if (!player_ || !input_) return false;
+    // A new player (a new scene): forget the old plans.
+    path_time_ = wander_until_ = detour_until_ = -1;
+    tried_.clear();
+    dwelling_ = -1;
+    target_ = {};
+    progress_at_ = player_->transform().position();
+    progress_time_ = world.time.time;
+    return true;
+}
+
+void Pilot::drive(engine::World& world, std::span<const Vec3> goals) {
+    out_ = InputState{};
+    doing_ = "idle";
+    if (!find_player(world)) return;
+    const float dt = std::max(world.time.unscaled_delta, 1e-3f);
+    Navigation& nav = world.service<Navigation>();
+    if (nav.surface_generation() != surface_) {  // another map: old plans are void
+        surface_ = nav.surface_generation();
+        path_time_ = wander_until_ = detour_until_ = -1;
+    }
+
+    const engine::Transform* cam = player_->camera.get();
+    Vec3 eye = cam ? cam->position() : player_->head_point();
+    Vec3 forward = cam ? cam->forward() : player_->transform().forward();
+    Vec3 here = player_->transform().position();
+
+    if (Damageable* target = pick_target(world, eye, forward)) {
+        doing_ = "fight";
+        fight(world, *target, eye, dt);
+    } else if (goal_step(world, goals, dt)) {
+        doing_ = "goal";
+    } else if (Vec3 noise; heard(world, here, noise)) {
+        doing_ = "listen";
+        walk_to(world, noise, dt);
+    } else {
+        doing_ = "explore";
+        explore(world, dt);
+    }
+    input_->injected.state = out_;
+    input_->injected.frames = 1;
+}
+
+Damageable* Pilot::pick_target(engine::World& world, Vec3 eye, Vec3 forward) {
+    Damageable* best = nullptr;
+    float best_d = sight_range;
+    for (Damageable* d : world.service<Combatants>().all()) {
+        if (d->side != Side::Enemy || !d->alive()) continue;
+        Vec3 aim = d->aim_point();
+        float dist = engine::length(aim - eye);
+        if (dist >= best_d) continue;
+        // The one it is fighting stays its target while in sight, even past the
+        // edge of the view; others must come into view first.
+        bool current = d->object().id() == target_;
+        if (!current && !in_view_cone(eye, forward, aim, view_angle)) continue;
+        if (!sees(world, eye, &player_->object(), *d, aim)) continue;
+        best = d;
+        best_d = dist;
+    }
+    target_ = best ? best->object().id() : engine::ObjectId{};
+    if (best) last_fight_ = world.time.time;
+    return best;
+}
+
+void Pilot::turn_toward(Vec3 point, Vec3 eye, float dt, float& error) {
+    Vec3 d = point - eye;
+    float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    float yaw_now = player_->transform().euler_angles().y;
+    float yaw_want = flat > 1e-4f ? std::atan2(d.x, d.z) * engine::rad2deg : yaw_now;
+    float pitch_want = std::atan2(d.y, std::max(flat, 1e-4f)) * engine::rad2deg;
+    float dyaw = wrap_degrees(yaw_want - yaw_now);
+    float dpitch = pitch_want - player_->pitch();
+    float step = turn_rate * dt;
+    out_.look.x = std::clamp(dyaw, -step, step);
+    out_.look.y = std::clamp(dpitch, -step, step);
+    error = std::sqrt(dyaw * dyaw + dpitch * dpitch);
+}
+
+void Pilot::fight(engine::World& world, Damageable& target, Vec3 eye, float dt) {
+    Vec3 aim = target.aim_point();
+    float error = 0;
+    turn_toward(aim, eye, dt, error);
+    double now = world.time.time;
+    float dist = engine::length(aim - eye);
+
+    // The rifle while it has rounds; the knife once magazine and spare are dry.
+    Weapon* rifle = nullptr;
+    if (engine::SceneObject* w = world.find("M4NEW")) rifle = w->get_component<Weapon>();
+    bool knife_out = !rifle && world.find("Knife");
+    bool dry = rifle && rifle->magazine == 0 && rifle->spare == 0;
+    if (dry) {
+        out_.knife = true;  // once: the next frame has the knife out
+        return;
+    }
+    if (knife_out) {
+        if (dist > 1.4f) walk_to(world, target.transform().position(), dt);
+        if (dist < 1.8f && error < 20.0f) out_.fire_held = out_.fire_pressed = true;
+        turn_toward(aim, eye, dt, error);
+        return;
+    }
+    if (rifle && rifle->magazine == 0 && !rifle->reloading()) out_.reload = true;
+
+    // Too far to hit: close in first, along the mesh.
+    if (dist > engage_range) {
+        walk_to(world, target.transform().position(), dt);
+        return;
+    }
+    // Short crouched bursts at range (the spread grows with every shot), held
+    // fire up close; only once the aim is on the body.
+    out_.crouch = player_->hit_points >= hurt_retreat;
+    float body = std::atan2(0.3f, std::max(dist, 0.1f)) * engine::rad2deg;
+    int burst = dist > 18 ? 1 : dist > 10 ? 3 : dist > 5 ? 6 : 30;
+    int shots = rifle ? rifle->shots_fired() : 0;
+    // Moving spreads the shots: at range, fire once the feet have stopped.
+    Vec3 v = player_->velocity();
+    bool steady = dist < 6.0f || v.x * v.x + v.z * v.z < 0.25f;
+    if (now >= pause_until_ && steady && error < std::max(fire_error, body)) {
+        out_.fire_held = true;
+        out_.fire_pressed = true;
+        if (shots - burst_start_ >= burst) {
+            pause_until_ = now + 0.25;
+            out_.fire_held = out_.fire_pressed = false;
+        }
+    } else if (now < pause_until_) {
+        burst_start_ = shots;
+    }
+    // Badly hurt: give ground while shooting.
+    if (player_->hit_points < hurt_retreat) out_.move = {0, -1};
+}
+
+bool Pilot::heard(engine::World& world, Vec3 here, Vec3& where) {
+    double now = world.time.time;
+    for (const Noise& n : world.service<Combatants>().noises()) {
+        if (n.time < 0 || n.side != Side::Enemy || n.time <= noise_time_) continue;
+        if (now - n.time > noise_memory) continue;
+        if (flat_distance(n.position, here) > n.radius) continue;
+        noise_time_ = n.time;
+        noise_at_ = n.position;
+    }
+    if (now - noise_time_ > noise_memory) return false;
+    if (flat_distance(noise_at_, here) < 2.0f) {  // nothing here any more
+        noise_time_ = -1e9;
+        return false;
+    }
+    where = noise_at_;
+    return true;
+}
+
+bool Pilot::goal_step(engine::World& world, std::span<const Vec3> goals, float dt) {
+    if (goals.empty()) {
+        dwelling_ = -1;
+        return false;
+    }
+    auto was_tried = [&](Vec3 g) {
+        for (const Vec3& t : tried_)
+            if (flat_distance(t, g) < 0.5f) return true;
+        return false;
+    };
+    int pick = -1;
+    for (size_t i = 0; i < goals.size() && pick < 0; ++i)
+        if (!was_tried(goals[i])) pick = int(i);
+    if (pick < 0) {  // all tried: start over
+        tried_.clear();
+        pick = 0;
+    }
+    Vec3 goal = goals[size_t(pick)];
+    Vec3 here = player_->transform().position();
+    double now = world.time.time;
+    if (flat_distance(here, goal) > 0.4f) {
+        dwelling_ = -1;
+        walk_to(world, goal, dt);
+        return true;
+    }
+    if (dwelling_ != pick) {
+        dwelling_ = pick;
+        dwell_since_ = now;
+    } else if (now - dwell_since_ > goal_dwell) {
+        if (tried_.size() < tried_.capacity()) tried_.push_back(goal);
+        dwelling_ = -1;
+    }
+    progress_time_ = now;  // standing still on purpose
+    return true;
+}
+
+void Pilot::explore(engine::World& world, float dt) {
+    Navigation& nav = world.service<Navigation>();
+    double now = world.time.time;
+    Vec3 here = player_->transform().position();
+    if (wander_until_ < now || flat_distance(here, wander_) < 1.5f) {
+        if (!nav.ready() || !nav.random_point(rng_, wander_)) return;
+        wander_until_ = now + 30.0;
+    }
+    walk_to(world, wander_, dt);
+}
+
+void Pilot::walk_to(engine::World& world, Vec3 goal, float dt) {
+    Navigation& nav = world.service<Navigation>();
+    double now = world.time.time;
+    Vec3 here = player_->transform().position();
+
+    // Stuck watch: no metre made good in a while means a way round for a moment.
+    if (flat_distance(here, progress_at_) > 1.0f) {
+        progress_at_ = here;
+        progress_time_ = now;
+    } else if (now - progress_time_ > stuck_seconds) {
+        progress_time_ = now;
+        out_.jump = true;
+        if (nav.ready() && nav.random_point_around(rng_, here, 6.0f, detour_)) {
+            detour_until_ = now + 2.0;
+            path_time_ = -1;
+        }
+    }
+    if (now < detour_until_) goal = detour_;
+
+    if (path_time_ < 0 || now - path_time_ > replan_seconds || flat_distance(goal, path_goal_) > 1.0f) {
+        path_goal_ = goal;
+        path_time_ = now;
+        if (!nav.ready() || !nav.find_path(here, goal, corners_)) corners_.clear();
+    }
+    Vec3 step = goal;
+    for (const Vec3& c : corners_)
+        if (flat_distance(c, here) > corner_reach) {
+            step = c;
+            break;
+        }
+    Vec3 eye = player_->camera ? player_->camera->position() : here + Vec3{0, 1.6f, 0};
+    float error = 0;
+    turn_toward({step.x, eye.y, step.z}, eye, dt, error);
+    out_.move = move_toward(*player_, step);
+    // Slow down for the last metre so it stops on the point.
+    float left = flat_distance(here, goal);
+    if (left < 1.0f) out_.move = out_.move * std::max(0.3f, left);
+}
+
+}  // namespace fpskit

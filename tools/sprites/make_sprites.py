@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Draws the interface's sprites into assets/sprites/ as RGBA PNGs.
+
+Every sprite is white where the image's colour should show (images tint their
+sprite by multiplying) with a thin dark rim, so it reads on sand and on sky
+alike. Edges are anti-aliased from exact distances to each shape. Standard
+library only; the output is the same on every run.
+
+    python3 tools/sprites/make_sprites.py            # writes assets/sprites/*.png
+    python3 tools/sprites/make_sprites.py --out DIR  # somewhere else
+    python3 tools/sprites/make_sprites.py --check    # exit 1 when a committed file is stale
+
+    marker      64x64   the objective's point marker: a diamond with a hollow centre
+    chevron     64x64   an arrow head pointing up (border indicators)
+    damage_arc  256x256 an arc near the top edge, the rest clear (damage direction)
+    coin        64x64   a coin with a rim (the coin counter)
+"""
+import argparse
+import math
+import os
+import struct
+import sys
+import zlib
+
+RIM = (0.08, 0.09, 0.1)
+
+
+def coverage(sd):
+    """The share of a pixel covered by a shape whose signed distance at its centre is sd."""
+    return min(1.0, max(0.0, 0.5 - sd))
+
+
+def paint(size, sd_fill, rim):
+    """Rows of RGBA bytes: white inside sd_fill, a dark rim `rim` pixels wide around it."""
+    rows = []
+    for j in range(size):
+        row = bytearray()
+        for i in range(size):
+            # x right, y up, the image's centre at the origin.
+            x = i + 0.5 - size / 2
+            y = size / 2 - (j + 0.5)
+            d = sd_fill(x, y)
+            fill = coverage(d)
+            outer = coverage(d - rim)
+            if outer <= 0:
+                row += b"\x00\x00\x00\x00"
+                continue
+            w = fill / outer
+            rgb = [w + (1 - w) * c for c in RIM]
+            row += bytes([round(v * 255) for v in rgb] + [round(outer * 255)])
+        rows.append(bytes(row))
+    return rows
+
+
+def segment(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def marker(x, y):
+    outer = (abs(x) + abs(y) - 24) / math.sqrt(2)
+    inner = (abs(x) + abs(y) - 9) / math.sqrt(2)
+    return max(outer, -inner)
+
+
+def chevron(x, y):
+    return min(segment(x, y, -20, -8, 0, 12), segment(x, y, 0, 12, 20, -8)) - 5
+
+
+def damage_arc(x, y):
+    radius, half_width, span = 104, 9, math.radians(26)
+    angle = math.atan2(x, y)  # 0 straight up
+    if abs(angle) <= span:
+        return abs(math.hypot(x, y) - radius) - half_width
+    ex = radius * math.sin(math.copysign(span, angle))
+    ey = radius * math.cos(span)
+    return math.hypot(x - ex, y - ey) - half_width
+
+
+def coin(x, y):
+    r = math.hypot(x, y)
+    disc = r - 26
+    groove = abs(r - 19) - 1.2  # the rim's groove, cut out of the face
+    return max(disc, -groove)
+
+
+SPRITES = {
+    "marker": (64, marker, 3),
+    "chevron": (64, chevron, 3),
+    "damage_arc": (256, damage_arc, 3),
+    "coin": (64, coin, 2.5),
+}
+
+
+def png(width, rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    header = struct.pack(">IIBBBBB", width, len(rows), 8, 6, 0, 0, 0)
+    raw = b"".join(b"\x00" + r for r in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    default_out = os.path.join(here, "..", "..", "assets", "sprites")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=default_out)
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    stale = []
+    for name, (size, shape, rim) in SPRITES.items():
+        data = png(size, paint(size, shape, rim))
+        path = os.path.join(args.out, name + ".png")
+        if args.check:
+            try:
+                with open(path, "rb") as f:
+                    if f.read() != data:
+                        stale.append(path)
+            except OSError:
+                stale.append(path)
+            continue
+        with open(path, "wb") as f:
+            f.write(data)
+    if stale:
+        print("stale: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
