@@ -385,8 +385,9 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     drew_shadows_ = quality_.shadow_size > 0 && shadow_map_.ready();
     if (drew_shadows_) draw_shadows(camera, renderers, light);
 
-    // The sky stands in for the clear colour of a frame's first camera: it covers
-    // every pixel nothing else does. A later camera draws over the picture.
+    // The sky stands in for the clear colour of a camera that clears (the frame's
+    // first, and every later one that is not an overlay): it covers every pixel
+    // nothing else does. An overlay camera draws over the picture.
     bool sky = light.sky && clear_color;
     Color bg = camera.background;
     if (clear_color && !sky) {
