@@ -241,7 +241,7 @@ void main() {
         light += u_point_light[i] * (a * a * max(dot(n, d / max(r, 0.001)), 0.0));
     }
     v_light = mix(vec3(1.0), light, u_lit);
-    v_fog = (-view.z - u_fog.x) / max(u_fog.y - u_fog.x, 0.001);
+    v_fog = (view.z - u_fog.x) / max(u_fog.y - u_fog.x, 0.001);  // view space looks along +z
     gl_Position = u_projection * view;
 }
 )";
