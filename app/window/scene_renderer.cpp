@@ -276,7 +276,9 @@ void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures)
         gl::Uniform1f(s.lit, 1);
         gl::Uniform1f(s.roughness, m.roughness);
         if (m.texture.empty()) {
+            // The light-per-vertex path always reads its texture: a white texel here.
             gl::Uniform1f(s.textured, 0);
+            gl::BindTexture(GL_TEXTURE_2D, textures.white().id);
         } else {
             gl::Uniform1f(s.textured, 1);
             gl::Uniform3f(s.tiling, m.tiling.x, m.tiling.y, m.tiling_per_face ? 1.0f : 0.0f);
