@@ -20,9 +20,10 @@ library only; the output is the same on every run.
 import argparse
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from png_file import png as png_file  # noqa: E402
 
 RIM = (0.08, 0.09, 0.1)
 
@@ -121,16 +122,6 @@ SPRITES = {
 }
 
 
-def png(width, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    header = struct.pack(">IIBBBBB", width, len(rows), 8, 6, 0, 0, 0)
-    raw = b"".join(b"\x00" + r for r in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     default_out = os.path.join(here, "..", "..", "assets", "sprites")
@@ -141,7 +132,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     stale = []
     for name, (size, shape, rim) in SPRITES.items():
-        data = png(size, paint(size, shape, rim))
+        data = png_file(size, paint(size, shape, rim), alpha=True)
         path = os.path.join(args.out, name + ".png")
         if args.check:
             try:
