@@ -26,6 +26,7 @@
 #include "engine/data/data_error.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
+#include "platform/fpskit/nav/nav_disk_cache.h"
 #include "platform/options/options.h"
 
 namespace {
@@ -51,7 +52,7 @@ void print_help_tail(const std::string& assets) {
 }
 
 // --autopilot and --replay: the level played (or played back) to its end, then
-// the report line (and, when recording or replaying, the world's hash).
+// the report line and the world's hash.
 int run_autopilot(const app::Options& opt, engine::World& world, app::window::Window* window,
                   app::InputReplay* replay) {
     namespace input = platform::input;
@@ -80,7 +81,8 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::window::Wi
     if (replay) run.stop();
     input::Input::instance().set_tap(nullptr);
     std::cout << run.report() << std::endl;
-    if (recorder || replay) std::cout << "world hash " << app::hash_text(app::world_hash(world)) << std::endl;
+    // Every run ends with its world's hash, so any two runs can be compared.
+    std::cout << "world hash " << app::hash_text(app::world_hash(world)) << std::endl;
     return run.complete() ? 0 : 1;
 }
 
@@ -133,6 +135,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.validate) return app::validate_files(opt.files, opt.assets);
+    // Built navigation meshes are kept on disk, so a map is built once.
+    std::string nav_cache = opt.nav_cache.value_or(fpskit::default_nav_cache_dir());
+    fpskit::set_nav_cache_dir(nav_cache == "off" ? "" : nav_cache);
     if (opt.check_nav) {
         // The levels are picked through the stored progress: a store of its own.
         std::filesystem::path store = std::filesystem::temp_directory_path() /

@@ -71,6 +71,8 @@ std::string usage_text() {
            "  --time-limit S      game seconds before the autopilot gives up (default 600)\n"
            "  --record FILE       write the run's input frame by frame (with the autopilot)\n"
            "  --replay FILE       play a recorded run's input back and print its world hash\n"
+           "  --nav-cache DIR     where built navigation meshes are kept between runs\n"
+           "                      (default $XDG_CACHE_HOME/fireteam/nav; off: none)\n"
            "  --help              this text\n"
            "exit codes: 0 success, 1 a failed expectation, 2 bad usage or bad data\n";
 }
@@ -116,6 +118,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--record") o.record = value();
         else if (a == "--replay") o.replay = value();
+        else if (a == "--nav-cache") o.nav_cache = value();
         else if (a == "--level") {
             double n = to_number(a, value());
             if (n < 1 || n > 8 || n != std::floor(n)) throw std::invalid_argument("--level needs 1..8");

@@ -33,6 +33,9 @@ struct Options {
     double time_limit = 600;
     std::string record;
     std::string replay;
+    // --nav-cache DIR|off: where built navigation meshes are kept between runs
+    // (none given: the user's cache folder).
+    std::optional<std::string> nav_cache;
     // `fireteam check-nav`
     bool check_nav = false;
     // `fireteam validate FILE...`
