@@ -72,6 +72,9 @@ void Interface::sync_layout() {
 }
 
 void Interface::sync_node(SceneObject& o, const Rect& parent, bool parent_has_rect) {
+    // Hidden subtrees wait: a rect transform syncs itself when read (rect(),
+    // world_corners()), and this pass reaches it again once it is shown.
+    if (!o.active_in_hierarchy()) return;
     Rect own{};
     bool has_rect = false;
     if (auto* rt = o.get_component<RectTransform>()) {
