@@ -105,6 +105,8 @@ void AutopilotRun::level_setup() {
     failed_panel_ = world_.find_path("Canvas/LevelFailed");
     markers_.clear();
     squad_.clear();
+    friends_at_start_ = -1;
+    next_squad_check_ = 0;
     if (!level_root_) return;
     each_below(*level_root_, [&](engine::SceneObject& o) {
         if (is_marker(o)) markers_.push_back({&o, o.get_component<game::pointindicator>() != nullptr});
@@ -114,18 +116,30 @@ void AutopilotRun::level_setup() {
 }
 
 void AutopilotRun::level_step(double now) {
-    if (auto* h = level_root_ ? level_root_->get_component<game::LevelHandler>() : nullptr)
-        kills_ = h->totalkilled;
-    // The squad as it comes into play: the friendly fighters beside the player.
-    for (fpskit::Damageable* d : world_.service<fpskit::Combatants>().all()) {
-        if (d->side != fpskit::Side::Friendly || dynamic_cast<fpskit::FpsPlayer*>(d)) continue;
-        bool known = false;
-        for (const auto& s : squad_) known |= s.get() == d;
-        if (!known && squad_.size() < squad_.capacity()) squad_.push_back(d);
+    auto* handler = level_root_ ? level_root_->get_component<game::LevelHandler>() : nullptr;
+    if (handler) {
+        kills_ = handler->totalkilled;
+        if (friends_at_start_ < 0) friends_at_start_ = handler->totalFriends;
     }
-    squad_lost_ = 0;
+    // Squad members fallen: the mission controller counts every friendly death
+    // it is told of; the squad as seen beside the player (checked twice a
+    // second) covers fighters no one reports. The starting squad leaving the
+    // level (the controller sends it away) is no loss.
+    if (now >= next_squad_check_) {
+        next_squad_check_ = now + 0.5;
+        for (fpskit::Damageable* d : world_.service<fpskit::Combatants>().all()) {
+            if (d->side != fpskit::Side::Friendly || !d->alive() || dynamic_cast<fpskit::FpsPlayer*>(d))
+                continue;
+            bool known = false;
+            for (const auto& s : squad_) known |= s.get() == d;
+            if (!known && squad_.size() < squad_.capacity()) squad_.push_back(d);
+        }
+    }
+    int seen_dead = 0;
     for (const auto& s : squad_)
-        if (!s || !s->alive()) ++squad_lost_;
+        if (!s || !s->alive()) ++seen_dead;
+    int reported = handler && friends_at_start_ >= 0 ? friends_at_start_ - handler->totalFriends : 0;
+    squad_lost_ = std::max(seen_dead, reported);
     if (active(complete_panel_)) {
         outcome_ = Outcome::complete;
         return;

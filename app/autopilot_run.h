@@ -18,7 +18,8 @@
 //
 // The report line: "level N: complete|failed, G s game time, K kills, S squad
 // lost, W s wall, R x" (game seconds since the run began, the level's kill
-// counter, squad members fallen, wall seconds, their ratio).
+// counter, squad members fallen (the controller's count of friendly deaths, or
+// the squad members seen dead, whichever is more), wall seconds, their ratio).
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -86,6 +87,8 @@ private:
     std::vector<engine::Vec3> goals_;
     double next_key_ = 0;
     int kills_ = 0, squad_lost_ = 0;
+    int friends_at_start_ = -1;  // the controller's friend count when the level began
+    double next_squad_check_ = 0;
 };
 
 }  // namespace app

@@ -54,7 +54,8 @@ bool Pilot::find_player(engine::World& world) {
     path_time_ = wander_until_ = detour_until_ = -1;
     tried_.clear();
     dwelling_ = -1;
-    target_ = {};
+    target_ = nullptr;
+    next_look_ = -1;
     progress_at_ = player_->transform().position();
     progress_time_ = world.time.time;
     return true;
@@ -93,6 +94,18 @@ void Pilot::drive(engine::World& world, std::span<const Vec3> goals) {
 }
 
 Damageable* Pilot::pick_target(engine::World& world, Vec3 eye, Vec3 forward) {
+    double now = world.time.time;
+    // Between looks round, only the one it is fighting is checked (one ray).
+    if (now < next_look_) {
+        Damageable* current = target_.get();
+        if (current && current->alive() && engine::length(current->aim_point() - eye) < sight_range &&
+            sees(world, eye, &player_->object(), *current, current->aim_point())) {
+            last_fight_ = now;
+            return current;
+        }
+        if (!current) return nullptr;  // nothing in sight at the last look
+    }
+    next_look_ = now + look_interval;
     Damageable* best = nullptr;
     float best_d = sight_range;
     for (Damageable* d : world.service<Combatants>().all()) {
@@ -102,14 +115,14 @@ Damageable* Pilot::pick_target(engine::World& world, Vec3 eye, Vec3 forward) {
         if (dist >= best_d) continue;
         // The one it is fighting stays its target while in sight, even past the
         // edge of the view; others must come into view first.
-        bool current = d->object().id() == target_;
+        bool current = d == target_.get();
         if (!current && !in_view_cone(eye, forward, aim, view_angle)) continue;
         if (!sees(world, eye, &player_->object(), *d, aim)) continue;
         best = d;
         best_d = dist;
     }
-    target_ = best ? best->object().id() : engine::ObjectId{};
-    if (best) last_fight_ = world.time.time;
+    target_ = best;
+    if (best) last_fight_ = now;
     return best;
 }
 

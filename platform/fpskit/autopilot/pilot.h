@@ -9,7 +9,9 @@
 // or turns the player itself and never touches another object.
 //
 // What it does, first that applies:
-//   fight      an enemy is in view and in sight: walk closer while it is far;
+//   fight      an enemy is in view and in sight (it looks round every
+//              `look_interval`, like a player's glance; the one it fights it
+//              watches every frame): walk closer while it is far;
 //              turn onto it at a steady hand's rate and, crouched, fire once
 //              the aim is on the body (short bursts at range, held fire up
 //              close); reload an empty magazine; the knife, walked up to the
@@ -58,6 +60,8 @@ public:
     float engage_range = 26.0f;   // metres: farther targets are walked toward first
     float goal_dwell = 3.0f;      // seconds on a goal before it counts as tried
     float hurt_retreat = 35.0f;   // hit points under which it backs off while fighting
+    float look_interval = 0.1f;   // seconds between looks round for enemies (the one
+                                  // it fights is watched every frame)
 
 private:
     bool find_player(engine::World& world);
@@ -96,7 +100,8 @@ private:
     engine::Vec3 noise_at_{};
     double noise_time_ = -1e9;
 
-    engine::ObjectId target_{};
+    engine::Ref<Damageable> target_;
+    double next_look_ = -1;       // the next look round for enemies
     double pause_until_ = -1;     // between bursts
     int burst_start_ = 0;         // the rifle's shot count when the burst began
     double last_fight_ = -1e9;
