@@ -46,6 +46,8 @@ public:
     bool finished() const { return outcome_ != Outcome::playing; }
     bool complete() const { return outcome_ == Outcome::complete; }
     std::string report() const;
+    double game_seconds() const { return game_seconds_; }
+    double wall_seconds() const { return wall_seconds_; }
     // Ends a watching run early (the replay ran out of frames).
     void stop() { if (outcome_ == Outcome::playing) outcome_ = Outcome::failed; }
 
