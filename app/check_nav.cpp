@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/level_marks.h"
-#include "engine/data/data_error.h"
+#include "engine/types/data_error.h"
 #include "engine/scene/world.h"
 #include "game/shell/progress.h"
 #include "platform/fpskit/ai/sight.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/data/data_error.h"
+#include "engine/types/data_error.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/ui/label.h"
 #include "game/shell/progress.h"

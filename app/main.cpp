@@ -18,14 +18,14 @@
 #include "app/input_record.h"
 #include "app/options.h"
 #include "app/validate.h"
-#include "app/window/frontend.h"
+#include "app/window_frontend.h"
 #include "engine/console/console.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
-#include "engine/data/data_error.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
+#include "engine/types/data_error.h"
 #include "platform/fpskit/nav/nav_disk_cache.h"
 #include "platform/options/options.h"
 
@@ -53,7 +53,7 @@ void print_help_tail(const std::string& assets) {
 
 // --autopilot and --replay: the level played (or played back) to its end, then
 // the report line and the world's hash.
-int run_autopilot(const app::Options& opt, engine::World& world, app::window::Window* window,
+int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun* window,
                   app::InputReplay* replay) {
     namespace input = platform::input;
     int level = replay ? replay->level() : opt.level;
@@ -71,7 +71,7 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::window::Wi
         input::Input::instance().set_tap(replay);
     }
     if (window) {
-        app::window::run_window_until(*window, opt, world, [&] { return run.finished(); });
+        window->run_until(opt, world, [&] { return run.finished(); });
     } else if (replay) {
         float dt = 0;
         while (!run.finished() && replay->next_delta(dt)) world.step_frame(dt);
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     }
 
     // A window when one is wanted and can open; headless otherwise.
-    std::unique_ptr<app::window::Window> window = app::window::open_window(opt);
+    std::unique_ptr<app::WindowRun> window = app::open_window(opt);
     if (!window && !opt.screenshot.empty()) {
         engine::Log::error("--screenshot needs a window, and none could open");
         return 2;
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
             }
         } else if (window) {
             startup.reset();
-            status = app::window::run_window(*window, opt, world);
+            status = window->run(opt, world);
         } else {
             status = run_headless(opt, world, std::move(startup));
         }

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/time.h"
-#include "engine/data/json_text.h"
+#include "engine/types/json_text.h"
 
 namespace app {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/data/field_codec.h"
+#include "engine/types/field_codec.h"
 
 namespace Vektra {
 

@@ -157,7 +157,7 @@ private:
 
 }  // namespace Flen
 
-#include "engine/data/field_codec.h"
+#include "engine/types/field_codec.h"
 
 ENGINE_ENUM_NAMES(Flen::BehaviourManager::Mode, {"Manual", 0}, {"Frame", 1}, {"LateFrame", 2},
                   {"FixedStep", 3}, {"UnscaledTime", 4}, {"EndOfFrame", 5}, {"BeginRender", 6})

@@ -139,6 +139,7 @@ engine::SceneEvent& ITween::GetEvent(When when) {
 void ITween::resolve() {
     resolved_ = true;
     writer_ = nullptr;
+    step_ = &step_general;
     Applier applier = Evaluate();
     if (applier) onEvaluate = std::move(applier);
 }
@@ -151,7 +152,9 @@ void ITween::on_enabled() {
     if (duration == 0.0f) return;  // inert: never registered, never moves
     time = 0;
     perDelta = 1.0f / duration;
+    if (!resolved_) resolve();  // picks the step the dispatcher calls
     BehaviourManager::AddEvent(update, step_callback(), false);
+    registered_step_ = step_;
     registered_mode_ = update;
     registered_ = true;
     apply(factor.position);
@@ -161,7 +164,7 @@ void ITween::on_enabled() {
 void ITween::on_disabled() {
     if (registered_) {
         registered_ = false;
-        BehaviourManager::RemoveEvent(registered_mode_, step_callback());
+        BehaviourManager::RemoveEvent(registered_mode_, {this, registered_step_});
     }
     factor.Reset();
     fire_first(When::Disabled);

@@ -89,18 +89,26 @@ public:
 
     // Saved with the scene: flags, update, _animation, delay, duration, events
     // (registered in that order); the rest is run-time state. What a step reads
-    // is laid out last, next to the kind's own fields, so that a step touches as
-    // few cache lines as possible.
+    // comes first, straight after the behaviour's own fields, so that a step of
+    // the dispatcher touches one or two cache lines of the tween (tweens of one
+    // kind lie side by side in their component pool); the rest follows.
+    float time = 0;                           // run time: delay accumulator, 0 when enabled
+    float delay = 0;          // seconds on the mode's clock before the first movement
+    float perDelta = 1;                       // run time: position change per second
+    TweenFactor factor{0, true};              // run time: the play state
+    Flag flags = Flag::None;  // repeat mode
+    TweenCurve _animation = default_curve();  // maps the position to the kind's factor
+
+private:
+    // A kind's direct writer (see set_writer), read by every step.
+    using Writer = void (*)(ITween& self, float eased);
+    Writer writer_ = nullptr;
+
+public:
     BehaviourManager::Mode update = BehaviourManager::Mode::FixedStep;  // which list drives it
     float duration = 1;                       // seconds for one pass from 0 to 1
     std::vector<Event> events;                // event entries, in the designer's order
     Applier onEvaluate;  // run time: the kind's applier, fetched once when created
-    TweenCurve _animation = default_curve();  // maps the position to the kind's factor
-    float time = 0;                           // run time: delay accumulator, 0 when enabled
-    float perDelta = 1;                       // run time: position change per second
-    TweenFactor factor{0, true};              // run time: the play state
-    float delay = 0;          // seconds on the mode's clock before the first movement
-    Flag flags = Flag::None;  // repeat mode
 
     // The curve a new tween gets: the straight line value = time from 0 to 1.
     static engine::AnimationCurve default_curve();
@@ -144,9 +152,14 @@ protected:
     virtual Applier Evaluate() = 0;
     // A kind may also give a direct writer (no function object, no reference
     // lookup per step); the step then calls it instead of onEvaluate. Set it
-    // from Evaluate(), or back to none there when the target changes kind.
-    using Writer = void (*)(ITween& self, float eased);
-    void set_writer(Writer w) { writer_ = w; }
+    // from Evaluate(). With a writer the dispatcher runs step_writing<W>: the
+    // whole step inline for the common case (no delay left, the straight-line
+    // curve, a position that stays within 0..1), the full OnUpdate otherwise.
+    template <Writer W>
+    void set_writer() {
+        writer_ = W;
+        step_ = &step_writing<W>;
+    }
 
 private:
     void UpdateFactor(float position);
@@ -161,8 +174,28 @@ private:
     void resolve();
     void fire_first(When when);
     void fire_end_events(When end);
-    BehaviourManager::Callback step_callback() {
-        return BehaviourManager::Callback::of<&ITween::OnUpdate>(*this);
+    template <Writer W>
+    static void step_writing(void* self, float deltaTime) {
+        ITween& t = *static_cast<ITween*>(self);
+        if (t.time < t.delay || !t._animation.is_linear() || t.factor.finish) {
+            t.OnUpdate(deltaTime);
+            return;
+        }
+        if (deltaTime == 0.0f) return;
+        const float p = t.factor.UpdatePosition(t.perDelta * deltaTime);
+        if (!(p >= 0.0f && p <= 1.0f)) {
+            t.UpdateFactor(p);  // an end: wrap, finish, events
+            return;
+        }
+        t.factor.position = p;
+        t.factor.end = When{};
+        W(t, TweenCurve::linear(p));
+    }
+    static void step_general(void* self, float deltaTime) {
+        static_cast<ITween*>(self)->OnUpdate(deltaTime);
+    }
+    BehaviourManager::Callback step_callback() const {
+        return BehaviourManager::Callback{const_cast<ITween*>(this), step_};
     }
 
     // The list this tween is registered in while enabled (even when `update` is
@@ -170,7 +203,8 @@ private:
     bool resolved_ = false;
     bool registered_ = false;
     BehaviourManager::Mode registered_mode_ = BehaviourManager::Mode::Manual;
-    Writer writer_ = nullptr;
+    void (*step_)(void*, float) = &step_general;  // what the dispatcher calls
+    void (*registered_step_)(void*, float) = nullptr;  // what it was registered with
 };
 
 }  // namespace Flen

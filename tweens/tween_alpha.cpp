@@ -40,7 +40,7 @@ ITween::Applier TweenAlpha::Evaluate() {
             SetAlpha = [](float) {};
         }
     }
-    if (group_.assigned()) set_writer(&write_group);
+    if (group_.assigned()) set_writer<&write_group>();
     return [this](float f) { SetAlpha(from + (to - from) * f); };
 }
 

@@ -27,6 +27,7 @@ public:
 
     // The same value as curve().evaluate(t).
     float evaluate(float t) const {
+        if (linear_) return linear(t);
         if (!inline_) return curve_.evaluate(t);
         if (count_ == 0) return 0.0f;
         const engine::Keyframe* k = keys_.data();
@@ -35,6 +36,20 @@ public:
         size_t next = 1;  // the first key after t
         while (!(t < k[next].time)) ++next;
         return engine::hermite(k[next - 1], k[next], t);
+    }
+
+    // The default straight line (value = time from 0 to 1, tangents 1).
+    bool is_linear() const { return linear_; }
+    // The straight line's value, computed as the Hermite segment computes it
+    // (bit for bit the same result), without reading any key.
+    static float linear(float t) {
+        if (!(t > 0.0f)) return 0.0f;
+        if (!(t < 1.0f)) return 1.0f;
+        const float s2 = t * t, s3 = s2 * t;
+        const float h10 = s3 - 2.0f * s2 + t;
+        const float h01 = -2.0f * s3 + 3.0f * s2;
+        const float h11 = s3 - s2;
+        return h10 + h01 + h11;
     }
 
     const engine::AnimationCurve& curve() const { return curve_; }
@@ -48,13 +63,18 @@ private:
         inline_ = keys.size() <= inline_capacity;
         count_ = inline_ ? uint8_t(keys.size()) : 0;
         for (size_t i = 0; i < count_; ++i) keys_[i] = keys[i];
+        const auto same = [](const engine::Keyframe& k, float t, float v, float in, float out) {
+            return k.time == t && k.value == v && k.in_tangent == in && k.out_tangent == out;
+        };
+        linear_ = keys.size() == 2 && same(keys[0], 0, 0, 0, 1) && same(keys[1], 1, 1, 1, 0);
     }
 
-    // The curve first: a step reads only the members after it.
-    engine::AnimationCurve curve_;
-    uint8_t count_ = 0;
+    // What a step reads first; the curve itself last.
+    bool linear_ = false;
     bool inline_ = true;
+    uint8_t count_ = 0;
     std::array<engine::Keyframe, inline_capacity> keys_{};
+    engine::AnimationCurve curve_;
 };
 
 }  // namespace Flen

@@ -11,7 +11,7 @@ void TweenTimer::write_value(ITween& self, float eased) {
 }
 
 ITween::Applier TweenTimer::Evaluate() {
-    set_writer(&write_value);
+    set_writer<&write_value>();
     return [this](float f) { onUpdated.fire(from + (to - from) * f); };
 }
 

@@ -14,11 +14,11 @@
 #include "app/window/sdl_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
-#include "engine/data/data_error.h"
 #include "engine/render/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/renderer.h"
+#include "engine/types/data_error.h"
 #include "engine/ui/interface.h"
 #include "engine/ui/rect_transform.h"
 #include "platform/input/input.h"
@@ -61,14 +61,6 @@ void open_with_desktop(const std::string& address) {
     children().push_back(pid);
 }
 
-bool display_present() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* v = std::getenv(name);
-        if (v && *v) return true;
-    }
-    return false;
-}
-
 double seconds_between(std::chrono::steady_clock::time_point a,
                        std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
@@ -77,20 +69,6 @@ double seconds_between(std::chrono::steady_clock::time_point a,
 }  // namespace
 
 std::unique_ptr<Window> open_window(const Options& opt) {
-    if (opt.headless) return nullptr;
-    if (!opt.window && !display_present()) {
-        engine::Log::info("No display (DISPLAY and WAYLAND_DISPLAY are unset); running headless");
-        return nullptr;
-    }
-    // Without a display SDL would open an offscreen window nobody sees; a video
-    // driver asked for by name (SDL_VIDEODRIVER=offscreen) is still tried.
-    const char* driver_wanted = std::getenv("SDL_VIDEODRIVER");
-    if (!display_present() && !(driver_wanted && *driver_wanted)) {
-        engine::Log::warning(
-            "--window: no display (DISPLAY and WAYLAND_DISPLAY are unset), so no window can "
-            "be seen; running headless");
-        return nullptr;
-    }
     std::string why;
     auto w = Window::open(opt.screen_width, opt.screen_height, why);
     if (!w) {

@@ -41,9 +41,8 @@
 
 namespace app::window {
 
-// Opens the window when the options and the environment want one: --window
-// forces it, --headless refuses it, otherwise a display must be there
-// (DISPLAY or WAYLAND_DISPLAY). None (after a log line saying why) means run
+// Opens the window for a run that wants one (app/window_frontend.h decides,
+// before this module is loaded). None (after a log line saying why) means run
 // headless.
 std::unique_ptr<Window> open_window(const Options& options);
 

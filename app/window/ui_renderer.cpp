@@ -240,7 +240,8 @@ void UiRenderer::draw_label(const engine::Interface::DrawItem& item, FontLibrary
     if (label->text.empty()) return;
     auto* rt = label->object().get_component<engine::RectTransform>();
     if (!rt) return;
-    engine::Rect r = rt->rect();
+    // The draw list was synced when it was collected.
+    engine::Rect r = rt->synced_rect();
     if (r.width <= 0 || r.height <= 0) return;
     const Vec3* c = item.corners;
     // The label's frame on the screen: its local x and y axes, one screen pixel

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "engine/data/json_text.h"
+#include "engine/types/json_text.h"
 
 namespace engine {
 

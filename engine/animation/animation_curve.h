@@ -13,7 +13,7 @@
 // keys may be given in any order (they are sorted by time).
 #include <vector>
 
-#include "engine/data/field_codec.h"
+#include "engine/types/field_codec.h"
 
 namespace engine {
 

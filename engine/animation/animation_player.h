@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "engine/animation/animation_curve.h"
-#include "engine/data/field_codec.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
+#include "engine/types/field_codec.h"
 
 namespace engine {
 

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/data_file.h"
-#include "engine/data/field_codec.h"
-#include "engine/data/json_text.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_event.h"
 #include "engine/scene/world.h"
+#include "engine/types/field_codec.h"
+#include "engine/types/json_text.h"
 
 namespace engine {
 namespace {

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/data/data_error.h"
-#include "engine/data/type_info.h"
+#include "engine/types/data_error.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

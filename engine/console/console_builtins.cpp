@@ -8,13 +8,13 @@
 
 #include "engine/console/console.h"
 #include "engine/core/call_record.h"
-#include "engine/data/contexts.h"
-#include "engine/data/field_codec.h"
-#include "engine/data/json_text.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_event.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
+#include "engine/types/contexts.h"
+#include "engine/types/field_codec.h"
+#include "engine/types/json_text.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/data/data_error.h"
+#include "engine/types/data_error.h"
 
 namespace engine {
 

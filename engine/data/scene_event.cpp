@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "engine/core/log.h"
-#include "engine/data/json_text.h"
 #include "engine/data/registry.h"
+#include "engine/types/json_text.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/field_codec.h"
-#include "engine/data/type_info.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
+#include "engine/types/field_codec.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/data/contexts.h"
-#include "engine/data/type_info.h"
+#include "engine/types/contexts.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

@@ -17,8 +17,8 @@
 //                    (a box's sides: u across, v up)
 //   tiling_per_face  false; true: `tiling` counts repeats per face instead
 #include "engine/core/math/color.h"
-#include "engine/data/field_codec.h"
 #include "engine/render/renderer.h"
+#include "engine/types/field_codec.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/field_codec.h"
+#include "engine/types/field_codec.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/scene/behaviour.h"
 
-#include "engine/data/type_info.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

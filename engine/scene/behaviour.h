@@ -7,14 +7,12 @@
 
 #include "engine/scene/component.h"
 #include "engine/sequence/sequence.h"
+#include "engine/types/phase.h"
 
 namespace engine {
 
 class Collider;
 class GizmoDraw;
-
-enum class Phase : uint8_t { frame = 0, late_frame = 1, fixed_step = 2 };
-inline constexpr int phase_count = 3;
 
 class Behaviour : public Component {
 public:

@@ -1,12 +1,30 @@
 #include "engine/scene/component.h"
 
+#include <cassert>
+
 #include "engine/core/log.h"
-#include "engine/data/type_info.h"
+#include "engine/scene/block_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 
+// Here, where a component is a complete type (the type registry lies below the scene layer).
+std::unique_ptr<Component> TypeInfo::create() const {
+    assert(factory_);
+    return factory_();
+}
+
+void* Component::operator new(std::size_t size) {
+    if (BlockPool* pool = BlockPool::for_component(size)) return pool->allocate();
+    return ::operator new(size);
+}
+
+void Component::operator delete(void* block, std::size_t size) noexcept {
+    if (BlockPool* pool = BlockPool::for_component(size)) pool->release(block);
+    else ::operator delete(block);
+}
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;

@@ -2,6 +2,7 @@
 // Components live on scene objects. Every component has `enabled` and the
 // lifecycle calls the engine makes on all components (created, enabled,
 // disabled, destroyed); behaviours add the per-frame calls.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,10 @@ public:
     ~Component() override = default;
 
     SceneObject& object() const { return *object_; }
-    // Inline (scene_object.h): frame code calls these on every step.
-    Transform& transform() const;
+    // The object's transform, held by the component itself: frame code reaches
+    // it in one step, without going through the object.
+    Transform& transform() const { return *transform_; }
+    // Inline (scene_object.h).
     World& world() const;
     const TypeInfo& type() const { return *type_; }
     const std::string& name() const;
@@ -46,6 +49,11 @@ public:
     // component: the type, the object path, where, and what was missing.
     void log_fault(std::string_view where, std::string_view what) const;
 
+    // Components come from pools of their size class (block_pool.h), so the
+    // components of one type made together lie together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     // Lifecycle hooks.
     virtual void on_created() {}
     virtual void on_enabled() {}
@@ -56,6 +64,7 @@ private:
     friend class SceneObject;
     friend class World;
     SceneObject* object_ = nullptr;
+    Transform* transform_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool live_ = false;

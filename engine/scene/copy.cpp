@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/data/type_info.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Copying scene objects: the hierarchy, the components and their registered
 // field values, with references into the copied hierarchy re-pointed.
-#include "engine/data/contexts.h"
+#include "engine/types/contexts.h"
 
 namespace engine {
 

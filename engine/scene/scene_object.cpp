@@ -4,15 +4,18 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
-    transform_.object_ = this;
-    transform_.type_ = &TypeInfo::of<Transform>();
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(new Transform) {
+    transform_->object_ = this;
+    transform_->type_ = &TypeInfo::of<Transform>();
+    transform_->transform_ = transform_;
 }
 
 SceneObject::~SceneObject() {
     // Components go before the transform they point at.
     components_.clear();
     component_types_.clear();
+    delete transform_;
 }
 
 void SceneObject::set_name(std::string name) {
@@ -42,23 +45,23 @@ void SceneObject::set_active(bool active) {
 }
 
 void SceneObject::set_survive_scene_load(bool on) {
-    SceneObject* root = &transform_.root().object();
+    SceneObject* root = &transform_->root().object();
     root->survive_load_ = on;
 }
 
 bool SceneObject::survives_scene_load() const {
-    return const_cast<Transform&>(transform_).root().object().survive_load_;
+    return transform_->root().object().survive_load_;
 }
 
 void SceneObject::destroy() { world_->request_destroy(*this); }
 
 std::string SceneObject::path() const {
-    if (!transform_.parent()) return name_;
-    return transform_.parent()->object().path() + "/" + name_;
+    if (!transform_->parent()) return name_;
+    return transform_->parent()->object().path() + "/" + name_;
 }
 
 Component* SceneObject::get_component(const TypeInfo& type) const {
-    if (&type == &TypeInfo::of<Transform>()) return const_cast<Transform*>(&transform_);
+    if (&type == &TypeInfo::of<Transform>()) return transform_;
     for (const auto& c : components_)
         if (!c->destroy_pending() && c->type().is_a(type)) return c.get();
     return nullptr;
@@ -71,6 +74,7 @@ Component& SceneObject::add_component(const TypeInfo& type) {
 
 Component& SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->object_ = this;
+    c->transform_ = transform_;
     c->type_ = &type;
     type.bind_fields(*c);
     Component& ref = *c;

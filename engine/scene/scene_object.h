@@ -25,8 +25,8 @@ public:
     ~SceneObject() override;
 
     World& world() const { return *world_; }
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
 
     const std::string& name() const { return name_; }
     void set_name(std::string name);
@@ -107,20 +107,17 @@ private:
     bool listed_ = false;   // in the world's roots or templates list
     uint32_t name_place_ = UINT32_MAX;  // slots in the world's name and tag indexes
     uint32_t tag_place_ = UINT32_MAX;
-    Transform transform_;
+    Transform* transform_;  // owned; from the transforms' pool (transform.h)
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<const TypeInfo*> component_types_;  // beside components_, for lookups
 };
 
 }  // namespace engine
 
-#include "engine/data/type_info.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 
-inline Transform& Component::transform() const {
-    return object_->transform();
-}
 inline World& Component::world() const {
     return object_->world();
 }
@@ -144,7 +141,7 @@ template <typename T>
 T* SceneObject::get_component() const {
     // The transform is not in the component list, but it is a component.
     if constexpr (std::is_same_v<T, Transform>) {
-        return const_cast<Transform*>(&transform_);
+        return transform_;
     } else if constexpr (!std::is_base_of_v<Component, T>) {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) return t;
@@ -192,7 +189,7 @@ template <typename T>
 T* SceneObject::get_component_in_children(bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy_) return nullptr;
     if (T* t = get_component<T>()) return t;
-    for (Transform* c : transform_.children())
+    for (Transform* c : transform_->children())
         if (T* t = c->object().get_component_in_children<T>(include_inactive)) return t;
     return nullptr;
 }

@@ -2,13 +2,31 @@
 
 #include <algorithm>
 
-#include "engine/data/registry.h"
+#include "engine/scene/block_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/types/type_registry.h"
 
 namespace engine {
 
 ENGINE_REGISTER(Transform, "Transform") {}
+
+namespace {
+BlockPool& transform_pool() {
+    static BlockPool* pool = new BlockPool(sizeof(Transform));  // never destroyed
+    return *pool;
+}
+}  // namespace
+
+void* Transform::operator new(std::size_t size) {
+    if (size != sizeof(Transform)) return Component::operator new(size);
+    return transform_pool().allocate();
+}
+
+void Transform::operator delete(void* block, std::size_t size) noexcept {
+    if (size != sizeof(Transform)) Component::operator delete(block, size);
+    else transform_pool().release(block);
+}
 
 Mat4 Transform::local_to_world() const {
     Mat4 local = Mat4::trs(local_position_, local_rotation_, local_scale_);

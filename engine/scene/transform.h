@@ -15,6 +15,11 @@ enum class Space { self, world };
 
 class Transform : public Component {
 public:
+    // Transforms have a pool of their own (block_pool.h): the transforms of a
+    // scene lie side by side, apart from the other components.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     // Local pose.
     Vec3 local_position() const { return local_position_; }
     Quat local_rotation() const { return local_rotation_; }

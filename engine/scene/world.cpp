@@ -4,10 +4,9 @@
 #include <cassert>
 
 #include "engine/core/log.h"
-#include "engine/data/contexts.h"
-#include "engine/data/scene_reader.h"
 #include "engine/scene/copy.h"
 #include "engine/scene/scene_load.h"
+#include "engine/types/contexts.h"
 
 namespace engine {
 
@@ -80,8 +79,8 @@ SceneObject* World::make_object(std::string name) {
 SceneObject& World::create_object(std::string name, Transform* parent) {
     SceneObject* o = make_object(std::move(name));
     if (parent) {
-        o->transform_.parent_ = parent;
-        parent->children_.push_back(&o->transform_);
+        o->transform_->parent_ = parent;
+        parent->children_.push_back(o->transform_);
     } else {
         attach_root(*o);
     }
@@ -98,9 +97,9 @@ SceneObject& World::create_template(std::string name) {
 
 void World::spawn(SceneObject& o) {
     o.spawned_ = true;
-    for (Transform* c : o.transform_.children_) c->object().spawned_ = true;
+    for (Transform* c : o.transform_->children_) c->object().spawned_ = true;
     // Children of a spawned object are spawned too (whole subtree).
-    std::vector<Transform*> stack(o.transform_.children_.begin(), o.transform_.children_.end());
+    std::vector<Transform*> stack(o.transform_->children_.begin(), o.transform_->children_.end());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -116,7 +115,7 @@ void World::attach_root(SceneObject& o) {
 }
 
 void World::detach(SceneObject& o) {
-    Transform& t = o.transform_;
+    Transform& t = *o.transform_;
     if (t.parent_) {
         auto& v = t.parent_->children_;
         v.erase(std::find(v.begin(), v.end(), &t));
@@ -135,8 +134,8 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent) 
     SceneObject* copy = clone_tree(*this, original, ctx);
     copy_fields(original, ctx);
     if (parent) {
-        copy->transform_.parent_ = parent;
-        parent->children_.push_back(&copy->transform_);
+        copy->transform_->parent_ = parent;
+        parent->children_.push_back(copy->transform_);
     } else {
         attach_root(*copy);
     }
@@ -150,13 +149,13 @@ SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat
     SceneObject* copy = clone_tree(*this, original, ctx);
     copy_fields(original, ctx);
     if (parent) {
-        copy->transform_.parent_ = parent;
-        parent->children_.push_back(&copy->transform_);
+        copy->transform_->parent_ = parent;
+        parent->children_.push_back(copy->transform_);
     } else {
         attach_root(*copy);
     }
-    copy->transform_.set_position(position);
-    copy->transform_.set_rotation(rotation);
+    copy->transform_->set_position(position);
+    copy->transform_->set_rotation(rotation);
     spawn(*copy);
     return *copy;
 }
@@ -185,7 +184,7 @@ SceneObject* World::find_path(std::string_view path) const {
     for (SceneObject* r : roots_) {
         if (r->name() != head) continue;
         if (slash == std::string_view::npos) return r;
-        if (Transform* t = r->transform_.find(path.substr(slash + 1))) return &t->object();
+        if (Transform* t = r->transform_->find(path.substr(slash + 1))) return &t->object();
     }
     return nullptr;
 }
@@ -205,7 +204,7 @@ void World::index_retag(SceneObject& o, const std::string& old_tag) {
 // --- lifecycle --------------------------------------------------------------
 
 void World::update_activity(SceneObject& o) {
-    Transform* p = o.transform_.parent_;
+    Transform* p = o.transform_->parent_;
     set_activity(o, p ? p->object().active_in_hierarchy_ : true);
 }
 
@@ -231,8 +230,8 @@ void World::set_activity(SceneObject& o, bool parent_active) {
         refresh_live(c);
         if (o.active_in_hierarchy_ != now) return;  // a hook switched it back; that call went on
     }
-    for (size_t i = 0; i < o.transform_.children_.size(); ++i) {
-        set_activity(o.transform_.children_[i]->object(), now);
+    for (size_t i = 0; i < o.transform_->children_.size(); ++i) {
+        set_activity(o.transform_->children_[i]->object(), now);
         if (o.active_in_hierarchy_ != now) return;
     }
 }
@@ -412,8 +411,8 @@ void World::disable_subtree(SceneObject& o) {
         if (auto* b = as_behaviour(c)) scheduler_.stop_all(*b);
         refresh_live(c);
     }
-    for (size_t i = 0; i < o.transform_.children_.size(); ++i)
-        disable_subtree(o.transform_.children_[i]->object());
+    for (size_t i = 0; i < o.transform_->children_.size(); ++i)
+        disable_subtree(o.transform_->children_[i]->object());
 }
 
 void World::destroyed_subtree(SceneObject& o) {
@@ -428,8 +427,8 @@ void World::destroyed_subtree(SceneObject& o) {
             guarded(c, "destroyed", [&] { c.on_destroyed(); });
         }
     }
-    for (size_t i = 0; i < o.transform_.children_.size(); ++i)
-        destroyed_subtree(o.transform_.children_[i]->object());
+    for (size_t i = 0; i < o.transform_->children_.size(); ++i)
+        destroyed_subtree(o.transform_->children_[i]->object());
 }
 
 void World::destroy_now(SceneObject& o) {
@@ -440,11 +439,11 @@ void World::destroy_now(SceneObject& o) {
 }
 
 void World::delete_subtree(SceneObject* o) {
-    for (Transform* t : o->transform_.children_) {
+    for (Transform* t : o->transform_->children_) {
         t->parent_ = nullptr;
         delete_subtree(&t->object());
     }
-    o->transform_.children_.clear();
+    o->transform_->children_.clear();
     for (auto& c : o->components_)
         if (auto* b = as_behaviour(*c)) {
             scheduler_.stop_all(*b);
@@ -499,7 +498,7 @@ void World::quit() {
         stack.pop_back();
         for (auto& c : o->components_)
             if (c->type_->is_behaviour() && c->created_) all.push_back(static_cast<Behaviour*>(c.get()));
-        for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it)
+        for (auto it = o->transform_->children_.rbegin(); it != o->transform_->children_.rend(); ++it)
             stack.push_back(&(*it)->object());
     }
     std::vector<ObjectId> ids;

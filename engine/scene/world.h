@@ -14,8 +14,8 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/object_index.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scheduler.h"
 #include "engine/scene/service_order.h"
-#include "engine/sequence/scheduler.h"
 
 namespace engine {
 

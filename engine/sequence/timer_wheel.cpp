@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
+
+TimerWheel::TimerWheel() : buckets_(size_t(overflow) + 1) {}
 
 int64_t TimerWheel::tick_of(double wake) {
     const double t = std::floor(wake * ticks_per_second);
@@ -14,86 +17,91 @@ int64_t TimerWheel::tick_of(double wake) {
 }
 
 void TimerWheel::insert(uint32_t slot, double wake, uint64_t order) {
-    if (slot >= nodes_.size()) nodes_.resize(size_t(slot) + 1);
-    if (nodes_[slot].bucket >= 0) remove(slot);
-    Node& n = nodes_[slot];
-    n.wake = wake;
-    n.order = order;
-    n.tick = tick_of(wake);
-    place(slot);
-    ++count_;
+    if (slot >= orders_.size()) orders_.resize(size_t(slot) + 1, 0);
+    if (orders_[slot] != 0) {
+        ++stale_;  // the earlier wait stays behind as a stale entry
+    } else {
+        ++count_;
+    }
+    orders_[slot] = order;
+    const int64_t tick = tick_of(wake);
+    buckets_[size_t(bucket_of(tick))].push_back({wake, order, tick, slot});
+    if (stale_ > count_ + 4096) drop_stale();
 }
 
 void TimerWheel::remove(uint32_t slot) {
     if (!waiting(slot)) return;
-    unlink(slot);
+    orders_[slot] = 0;
     --count_;
+    ++stale_;
+    if (stale_ > count_ + 4096) drop_stale();
 }
 
 // The level is the lowest whose block (of 64^(level+1) ticks) holds both the
 // wait's tick and the base; ticks already passed go to the base's bucket.
-void TimerWheel::place(uint32_t slot) {
-    const int64_t t = std::max(nodes_[slot].tick, base_);
+int TimerWheel::bucket_of(int64_t tick) const {
+    const int64_t t = std::max(tick, base_);
     for (int level = 0; level < levels; ++level) {
         const int above = shift_of(level) + bits_of(level);
         if ((t >> above) == (base_ >> above)) {
             const int64_t mask = (int64_t(1) << bits_of(level)) - 1;
-            link(slot, offset_of(level) + int((t >> shift_of(level)) & mask));
-            return;
+            return offset_of(level) + int((t >> shift_of(level)) & mask);
         }
     }
-    link(slot, overflow);
+    return overflow;
 }
 
-void TimerWheel::link(uint32_t slot, int bucket) {
-    Node& n = nodes_[slot];
-    n.bucket = bucket;
-    n.prev = none;
-    n.next = heads_[bucket];
-    if (n.next != none) nodes_[n.next].prev = slot;
-    heads_[bucket] = slot;
-}
-
-void TimerWheel::unlink(uint32_t slot) {
-    Node& n = nodes_[slot];
-    if (n.prev != none) nodes_[n.prev].next = n.next;
-    else heads_[n.bucket] = n.next;
-    if (n.next != none) nodes_[n.next].prev = n.prev;
-    n.bucket = -1;
-    n.prev = n.next = none;
-}
-
-// Places every wait of a bucket again, against the current base.
+// Places every live wait of a bucket again, against the current base.
 void TimerWheel::replace_bucket(int bucket) {
-    uint32_t s = heads_[bucket];
-    heads_[bucket] = none;
-    while (s != none) {
-        const uint32_t next = nodes_[s].next;
-        place(s);
-        s = next;
+    Bucket& b = buckets_[size_t(bucket)];
+    if (b.empty()) return;
+    // Copied out first: some of its waits may come back to the same bucket.
+    moving_.assign(b.begin(), b.end());
+    b.clear();
+    for (const Entry& e : moving_) {
+        if (!live(e)) {
+            --stale_;
+            continue;
+        }
+        buckets_[size_t(bucket_of(e.tick))].push_back(e);
     }
+    moving_.clear();
 }
 
 void TimerWheel::take_due(int bucket, double now, std::vector<Due>& due) {
-    uint32_t s = heads_[bucket];
-    while (s != none) {
-        const uint32_t next = nodes_[s].next;
-        if (nodes_[s].wake <= now) {
-            due.push_back({nodes_[s].wake, nodes_[s].order, s});
-            unlink(s);
+    Bucket& b = buckets_[size_t(bucket)];
+    if (b.empty()) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const Entry e = b[i];
+        if (!live(e)) {
+            --stale_;
+        } else if (e.wake <= now) {
+            due.push_back({e.wake, e.order, e.slot});
+            orders_[e.slot] = 0;
             --count_;
+        } else {
+            b[kept++] = e;
         }
-        s = next;
     }
+    b.resize(kept);
+}
+
+// Stale entries outnumber the live ones: sweep them all out.
+void TimerWheel::drop_stale() {
+    for (Bucket& b : buckets_)
+        std::erase_if(b, [this](const Entry& e) { return !live(e); });
+    stale_ = 0;
 }
 
 void TimerWheel::collect_due(double now, std::vector<Due>& due) {
     due.clear();
+    const int64_t target = tick_of(now);
     if (count_ == 0) {
-        base_ = std::max(base_, tick_of(now));
+        if (stale_ != 0) drop_stale();
+        base_ = std::max(base_, target);
         return;
     }
-    const int64_t target = tick_of(now);
     if (target - base_ > max_walk) {
         // A long jump: start the wheel again at the target.
         base_ = target;
@@ -128,9 +136,10 @@ void TimerWheel::collect_due(double now, std::vector<Due>& due) {
 }
 
 void TimerWheel::clear() {
-    for (Node& n : nodes_) n = Node{};
-    std::fill(std::begin(heads_), std::end(heads_), none);
+    for (Bucket& b : buckets_) b.clear();
+    std::fill(orders_.begin(), orders_.end(), 0);
     count_ = 0;
+    stale_ = 0;
 }
 
 }  // namespace engine

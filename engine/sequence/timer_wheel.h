@@ -3,12 +3,18 @@
 // scaled second. The first level has 4096 buckets (32 s, so most waits go
 // straight to the bucket they wake from), three more levels of 64 buckets
 // reach 2^30 ticks (about 97 days of game time); waits beyond that sit in an
-// overflow list that is placed again whenever the top level wraps. Each wait is a node of an intrusive list, one
-// node per scheduler slot (a sequence waits for one thing at a time), so
-// sleeping, waking and stopping are O(1) and allocate nothing once the nodes
-// exist. A frame visits the buckets of the ticks it passes and, every 64 ticks,
-// one bucket of a level above; the waits due in a frame come out in the order
-// of their wake times, ties in the order they began.
+// overflow bucket that is placed again whenever the top level wraps.
+//
+// A bucket holds its waits by value (wake time, order, slot), so a frame reads
+// a bucket as one dense run and placing a bucket again streams it into others;
+// no per-wait node is chased. Each slot (a sequence waits for one thing at a
+// time) keeps only the order of its current wait: a removal or a new wait of
+// the same slot turns the old entry stale, and stale entries are dropped when
+// their bucket is read (or all at once, when they outnumber the live ones).
+// Sleeping, waking and stopping are O(1) and allocate nothing once the buckets
+// have grown. A frame visits the buckets of the ticks it passes and, every 64
+// ticks, one bucket of a level above; the waits due in a frame come out in the
+// order of their wake times, ties in the order they began.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,26 +29,28 @@ public:
         uint32_t slot;
     };
 
-    // `slot` waits until `wake`; `order` breaks ties (and identifies the wait).
+    // `slot` waits until `wake`; `order` (not 0) breaks ties and identifies the
+    // wait. A slot that is already waiting gives up its earlier wait.
     void insert(uint32_t slot, double wake, uint64_t order);
     // Takes the slot's wait out, if it has one.
     void remove(uint32_t slot);
-    bool waiting(uint32_t slot) const { return slot < nodes_.size() && nodes_[slot].bucket >= 0; }
+    bool waiting(uint32_t slot) const { return slot < orders_.size() && orders_[slot] != 0; }
     size_t size() const { return count_; }
     // Moves every wait with wake <= now out of the wheel into `due`, sorted by
     // wake time, then order. `due` is cleared first.
     void collect_due(double now, std::vector<Due>& due);
     void clear();
 
+    TimerWheel();
+
 private:
-    struct Node {
-        double wake = 0.0;
-        uint64_t order = 0;
-        int64_t tick = 0;
-        uint32_t prev = UINT32_MAX, next = UINT32_MAX;  // list links, by slot
-        int32_t bucket = -1;          // -1: not waiting
+    struct Entry {
+        double wake;
+        uint64_t order;
+        int64_t tick;
+        uint32_t slot;
     };
-    static constexpr uint32_t none = UINT32_MAX;
+    using Bucket = std::vector<Entry>;
     static constexpr int levels = 4;
     static constexpr int first_bits = 12, upper_bits = 6;
     static int bits_of(int level) { return level == 0 ? first_bits : upper_bits; }
@@ -59,19 +67,18 @@ private:
     static constexpr int64_t max_walk = 4096;
 
     static int64_t tick_of(double wake);
-    void place(uint32_t slot);
-    void link(uint32_t slot, int bucket);
-    void unlink(uint32_t slot);
+    bool live(const Entry& e) const { return orders_[e.slot] == e.order; }
+    int bucket_of(int64_t tick) const;
     void replace_bucket(int bucket);
     void take_due(int bucket, double now, std::vector<Due>& due);
+    void drop_stale();
 
-    std::vector<Node> nodes_;
-    uint32_t heads_[overflow + 1];
-    int64_t base_ = 0;  // the first tick whose bucket is not yet drained
-    size_t count_ = 0;
-
-public:
-    TimerWheel() { clear(); }
+    std::vector<Bucket> buckets_;
+    std::vector<uint64_t> orders_;  // per slot: the order of its wait; 0 = none
+    Bucket moving_;                 // a bucket being placed again
+    int64_t base_ = 0;              // the first tick whose bucket is not yet drained
+    size_t count_ = 0;              // live waits
+    size_t stale_ = 0;              // entries left behind by removals and new waits
 };
 
 }  // namespace engine

@@ -18,8 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/data/data_error.h"
-#include "engine/data/json_text.h"
+#include "engine/types/data_error.h"
+#include "engine/types/json_text.h"
 
 namespace engine {
 namespace {

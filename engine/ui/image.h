@@ -13,7 +13,7 @@ namespace engine {
 
 enum class ImageType { Simple = 0, Filled = 1 };
 
-class Image : public Component {
+class Image final : public Component {
 public:
     Color color = Color::white();
     std::string sprite;

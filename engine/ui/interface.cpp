@@ -30,9 +30,26 @@ Interface::~Interface() {
 
 void Interface::add_canvas(Canvas& c) {
     canvases_.push_back(&c);
+    ++structure_changes_;
 }
 void Interface::remove_canvas(Canvas& c) {
     std::erase(canvases_, &c);
+    ++structure_changes_;
+}
+void Interface::add_rect(RectTransform& r) {
+    r.layout_slot = int(rects_.size());
+    rects_.push_back(&r);
+    ++structure_changes_;
+}
+void Interface::remove_rect(RectTransform& r) {
+    if (r.layout_slot < 0 || size_t(r.layout_slot) >= rects_.size() || rects_[size_t(r.layout_slot)] != &r)
+        return;
+    RectTransform* last = rects_.back();
+    rects_[size_t(r.layout_slot)] = last;
+    last->layout_slot = r.layout_slot;
+    rects_.pop_back();
+    r.layout_slot = -1;
+    ++structure_changes_;
 }
 void Interface::add_button(Button& b) {
     buttons_.push_back(&b);
@@ -47,42 +64,63 @@ void Interface::remove_slider(Slider& s) {
     std::erase(sliders_, &s);
 }
 
-const std::vector<Canvas*>& Interface::root_canvases() {
+bool Interface::structure_stale() const {
+    if (structure_changes_ != built_changes_) return true;
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i]->sort_order != root_orders_[i]) return true;
+    for (const Canvas* c : roots_)
+        if (c->object().transform().parent() && !Canvas::is_root(*c)) return true;
+    for (const RectTransform* r : rects_)
+        if (r->tf().parent() != r->layout_parent) return true;
+    return false;
+}
+
+void Interface::refresh_structure() {
+    if (!structure_stale()) return;
     roots_.clear();
     for (Canvas* c : canvases_)
         if (Canvas::is_root(*c)) roots_.push_back(c);
-    std::sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
+    std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
         return a->enable_sequence() < b->enable_sequence();
     });
+    root_orders_.clear();
+    for (const Canvas* c : roots_) root_orders_.push_back(c->sort_order);
+    layout_.clear();
+    for (const Canvas* c : roots_) build_layout(c->object(), c, -1);
+    for (RectTransform* r : rects_) r->layout_parent = r->tf().parent();
+    built_changes_ = structure_changes_;
+}
+
+void Interface::build_layout(SceneObject& o, const Canvas* root, int parent) {
+    if (!o.active_in_hierarchy()) return;
+    int own = -1;
+    if (auto* rt = o.get_component<RectTransform>()) {
+        own = int(layout_.size());
+        layout_.push_back({rt, root, parent});
+    } else if (root) {
+        return;  // a canvas without its rect transform (being destroyed) lays nothing out
+    }
+    for (Transform* child : o.transform().children()) build_layout(child->object(), nullptr, own);
+}
+
+const std::vector<Canvas*>& Interface::root_canvases() {
+    refresh_structure();
     return roots_;
 }
 
 // --- layout -----------------------------------------------------------------
 
 void Interface::sync_layout() {
-    for (Canvas* c : root_canvases()) {
-        SceneObject& o = c->object();
-        auto* rt = o.get_component<RectTransform>();
-        if (!rt) continue;
-        rt->sync_with(RectTransform::screen_rect(), true);
-        Rect r = rt->synced_rect();
-        for (Transform* child : o.transform().children()) sync_node(child->object(), r, true);
+    refresh_structure();
+    // Parents come before their children in the list, so each parent's
+    // rectangle is final when its children read it.
+    for (const LayoutNode& n : layout_) {
+        if (n.canvas)
+            n.rect->sync_root(*n.canvas);
+        else
+            n.rect->sync_with(n.parent >= 0 ? layout_[size_t(n.parent)].rect->synced_rect() : Rect{});
     }
-}
-
-void Interface::sync_node(SceneObject& o, const Rect& parent, bool parent_has_rect) {
-    // Hidden subtrees wait: a rect transform syncs itself when read (rect(),
-    // world_corners()), and this pass reaches it again once it is shown.
-    if (!o.active_in_hierarchy()) return;
-    Rect own{};
-    bool has_rect = false;
-    if (auto* rt = o.get_component<RectTransform>()) {
-        rt->sync_with(parent_has_rect ? parent : Rect{}, false);
-        own = rt->synced_rect();
-        has_rect = true;
-    }
-    for (Transform* child : o.transform().children()) sync_node(child->object(), own, has_rect);
 }
 
 void Interface::frame_pass() {
@@ -245,7 +283,7 @@ void Interface::collect_node(SceneObject& o, float alpha, std::vector<DrawItem>&
         auto emit = [&](DrawItem::Kind kind, const Component* element, Color color) {
             DrawItem item{kind, element, {}, color};
             item.color.a *= alpha;
-            rt->world_corners(item.corners);
+            rt->synced_world_corners(item.corners);
             out.push_back(item);
         };
         if (auto* i = o.get_component<Image>(); i && i->active_and_enabled())

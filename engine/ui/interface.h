@@ -24,8 +24,17 @@
 //
 // Frame. The touch-input package feeds press/release/move at frame step 1. At
 // the render step (9), before drawing, the service syncs every rect transform
-// under the canvases top-down, clamps directly written slider values and
-// writes the buttons' state colours into their images.
+// of the active canvas trees top-down, clamps directly written slider values
+// and writes the buttons' state colours into their images.
+//
+// Layout. The service keeps the list of the active canvas trees' rect
+// transforms in top-down order, each with the index of its parent's entry, and
+// rebuilds it only when the structure changed: a canvas, canvas scaler or rect
+// transform enabled or disabled, or a rect transform given another parent.
+// The per-frame pass walks that list passing each parent's rectangle down, and
+// an element whose inputs did not change is left as it is; no component is
+// looked up. Elements under inactive objects are synced by their own accessors
+// when read, and by the pass once they are active again.
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +49,7 @@ namespace engine {
 class Button;
 class Canvas;
 class Component;
+class RectTransform;
 class Slider;
 struct Rect;
 
@@ -92,14 +102,27 @@ public:
     // Internal: components call these from on_enabled / on_disabled.
     void add_canvas(Canvas& c);
     void remove_canvas(Canvas& c);
+    void add_rect(RectTransform& r);
+    void remove_rect(RectTransform& r);
+    // Something that shapes the layout list changed (a canvas's scaler).
+    void layout_structure_changed() { ++structure_changes_; }
     void add_button(Button& b);
     void remove_button(Button& b);
     void add_slider(Slider& s);
     void remove_slider(Slider& s);
 
 private:
+    // One entry of the layout list.
+    struct LayoutNode {
+        RectTransform* rect;
+        const Canvas* canvas;  // the root canvas this entry is the root of, or none
+        int parent;            // the parent's entry; -1: lays out against an empty rectangle
+    };
     SceneObject* hit_node(SceneObject& o, Vec2 screen);
-    void sync_node(SceneObject& o, const Rect& parent, bool parent_has_rect);
+    // Rebuilds the sorted roots and the layout list when the structure changed.
+    void refresh_structure();
+    bool structure_stale() const;
+    void build_layout(SceneObject& o, const Canvas* root, int parent);
     void collect_node(SceneObject& o, float alpha, std::vector<DrawItem>& out);
     void call_pointer(SceneObject& o, bool pressed);
     Button* button_of(SceneObject* o) const;
@@ -110,6 +133,10 @@ private:
     CallbackList<>::Id hook_ = 0;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> roots_;
+    std::vector<int> root_orders_;  // the sort orders roots_ was sorted by
+    std::vector<RectTransform*> rects_;  // every enabled rect transform
+    std::vector<LayoutNode> layout_;
+    uint64_t structure_changes_ = 1, built_changes_ = 0;
     std::vector<Button*> buttons_;
     std::vector<Slider*> sliders_;
     Ref<SceneObject> pressed_, last_pressed_;

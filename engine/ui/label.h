@@ -22,7 +22,7 @@ enum class TextAlignment {
     LowerRight = 8,
 };
 
-class Label : public Component {
+class Label final : public Component {
 public:
     std::string text;
     Color color = Color::black();

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class RawImage : public Component {
+class RawImage final : public Component {
 public:
     Color color = Color::white();
     std::string texture;

@@ -6,7 +6,9 @@
 #include "engine/core/screen.h"
 #include "engine/data/registry.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/interface.h"
 
 namespace engine {
 
@@ -35,59 +37,36 @@ void RectTransform::on_created() {
     sync();
 }
 
-bool RectTransform::is_screen_root() const {
+void RectTransform::on_enabled() {
+    world().service<Interface>().add_rect(*this);
+}
+
+void RectTransform::on_disabled() {
+    world().service<Interface>().remove_rect(*this);
+}
+
+const Canvas* RectTransform::screen_root_canvas() const {
     auto* canvas = object().get_component<Canvas>();
-    if (!canvas || !canvas->enabled()) return false;
-    return Canvas::is_root(*canvas);
+    if (!canvas || !canvas->enabled()) return nullptr;
+    return Canvas::is_root(*canvas) ? canvas : nullptr;
 }
 
 Rect RectTransform::parent_rect() {
-    Transform* p = transform().parent();
+    Transform* p = tf().parent();
     if (!p) return screen_rect();
     if (auto* rt = p->object().get_component<RectTransform>()) return rt->rect();
     return Rect{};
 }
 
 void RectTransform::sync() {
-    bool root = is_screen_root();
-    sync_with(root ? screen_rect() : parent_rect(), root);
+    if (const Canvas* root = screen_root_canvas())
+        sync_root(*root);
+    else
+        sync_with(parent_rect());
 }
 
-void RectTransform::sync_with(const Rect& parent, bool screen_root) {
-    Transform& t = transform();
-    if (screen_root) {
-        anchor_min = {0, 0};
-        anchor_max = {1, 1};
-        anchored_position = {0, 0};
-        size_delta = {0, 0};
-        Rect s = screen_rect();
-        size_ = s.size();
-        Vec3 world{s.width * pivot.x, s.height * pivot.y, t.position().z};
-        if (!t.parent())
-            t.set_local_position(world);
-        else if (!approx(t.position(), world, 1e-3f))
-            t.set_position(world);
-    } else {
-        Vec3 local = t.local_position();
-        bool anchored_written = synced_ && anchored_position != cached_anchored_;
-        // The first sync keeps a Transform that was already placed (by code, or a
-        // copy made at a position) and lets the layout place one left at the origin.
-        bool moved = synced_ ? (local.x != cached_local_.x || local.y != cached_local_.y)
-                             : (local.x != 0 || local.y != 0);
-        bool layout_changed = !synced_ || anchored_written || anchor_min != cached_anchor_min_ ||
-                              anchor_max != cached_anchor_max_ || pivot != cached_pivot_ ||
-                              size_delta != cached_size_delta_ || !(parent == cached_parent_);
-        Vec2 span = anchor_max - anchor_min;
-        Vec2 reference = parent.min() + scale(parent.size(), anchor_min + scale(span, pivot));
-        if (moved && !anchored_written) {
-            anchored_position = Vec2{local.x, local.y} - reference;
-        } else if (layout_changed) {
-            Vec2 p = reference + anchored_position;
-            t.set_local_position({p.x, p.y, local.z});
-        }
-        size_ = scale(span, parent.size()) + size_delta;
-    }
-    Vec3 local = t.local_position();
+void RectTransform::store_inputs(const Rect& parent) {
+    Vec3 local = tf().local_position();
     cached_local_ = {local.x, local.y};
     cached_anchor_min_ = anchor_min;
     cached_anchor_max_ = anchor_max;
@@ -98,18 +77,83 @@ void RectTransform::sync_with(const Rect& parent, bool screen_root) {
     synced_ = true;
 }
 
+void RectTransform::sync_root(const Canvas& canvas) {
+    Transform& t = tf();
+    float s = canvas.scale_factor();
+    anchor_min = {0, 0};
+    anchor_max = {1, 1};
+    anchored_position = {0, 0};
+    size_delta = {0, 0};
+    Rect screen = screen_rect();
+    Vec2 size{screen.width / s, screen.height / s};
+    if (canvas.scaled()) {
+        if (t.local_scale() != Vec3{s, s, 1}) t.set_local_scale({s, s, 1});
+        root_scaled_ = true;
+    } else if (root_scaled_) {
+        t.set_local_scale({1, 1, 1});
+        root_scaled_ = false;
+    }
+    Vec3 world{screen.width * pivot.x, screen.height * pivot.y, 0};
+    if (!t.parent()) {
+        Vec3 local = t.local_position();
+        if (local.x != world.x || local.y != world.y) t.set_local_position({world.x, world.y, local.z});
+    } else {
+        world.z = t.position().z;
+        if (!approx(t.position(), world, 1e-3f)) t.set_position(world);
+    }
+    if (!synced_ || size != size_ || pivot != cached_pivot_) ++changes_;
+    size_ = size;
+    store_inputs(screen);
+}
+
+void RectTransform::sync_with(const Rect& parent) {
+    Transform& t = tf();
+    Vec3 local = t.local_position();
+    bool same_place = local.x == cached_local_.x && local.y == cached_local_.y;
+    bool anchored_written = synced_ && anchored_position != cached_anchored_;
+    bool layout_changed = !synced_ || anchored_written || anchor_min != cached_anchor_min_ ||
+                          anchor_max != cached_anchor_max_ || pivot != cached_pivot_ ||
+                          size_delta != cached_size_delta_ || !(parent == cached_parent_);
+    // Nothing written, moved or resized since the last sync: nothing to do.
+    if (!layout_changed && same_place) return;
+    if (root_scaled_) {
+        // Was the root of a scaled canvas: the canvas's scale is not the element's.
+        t.set_local_scale({1, 1, 1});
+        root_scaled_ = false;
+    }
+    // The first sync keeps a Transform that was already placed (by code, or a
+    // copy made at a position) and lets the layout place one left at the origin.
+    bool moved = synced_ ? !same_place : (local.x != 0 || local.y != 0);
+    Vec2 span = anchor_max - anchor_min;
+    Vec2 reference = parent.min() + scale(parent.size(), anchor_min + scale(span, pivot));
+    if (moved && !anchored_written) {
+        anchored_position = Vec2{local.x, local.y} - reference;
+    } else if (layout_changed) {
+        Vec2 p = reference + anchored_position;
+        t.set_local_position({p.x, p.y, local.z});
+    }
+    size_ = scale(span, parent.size()) + size_delta;
+    ++changes_;
+    store_inputs(parent);
+}
+
 Rect RectTransform::rect() {
     sync();
     return synced_rect();
 }
 
-void RectTransform::world_corners(Vec3 out[4]) {
-    Rect r = rect();
-    Mat4 m = transform().local_to_world();
+void RectTransform::synced_world_corners(Vec3 out[4]) const {
+    Rect r = synced_rect();
+    Mat4 m = tf().local_to_world();
     out[0] = m.transform_point({r.x, r.y, 0});
     out[1] = m.transform_point({r.x, r.y + r.height, 0});
     out[2] = m.transform_point({r.x + r.width, r.y + r.height, 0});
     out[3] = m.transform_point({r.x + r.width, r.y, 0});
+}
+
+void RectTransform::world_corners(Vec3 out[4]) {
+    sync();
+    synced_world_corners(out);
 }
 
 Rect RectTransform::world_rect() {
@@ -127,7 +171,7 @@ Rect RectTransform::world_rect() {
 
 Vec2 RectTransform::world_center() {
     Rect r = rect();
-    Vec3 c = transform().local_to_world().transform_point({r.center().x, r.center().y, 0});
+    Vec3 c = tf().local_to_world().transform_point({r.center().x, r.center().y, 0});
     return {c.x, c.y};
 }
 
@@ -148,12 +192,12 @@ bool RectTransform::contains_screen_point(Vec2 screen) {
 
 Vec3 RectTransform::position() {
     sync();
-    return transform().position();
+    return tf().position();
 }
 
 void RectTransform::set_position(Vec3 screen) {
     sync();
-    transform().set_position(screen);
+    tf().set_position(screen);
     sync();
 }
 

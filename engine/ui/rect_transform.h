@@ -18,15 +18,25 @@
 // by code, or copied to a position) keeps that place and derives
 // anchored_position from it; one left at the origin is placed by the layout
 // fields (scene data gives those). Every accessor below syncs; the
-// interface also syncs every rect transform before routing the pointer and
-// before drawing, so plain field writes take effect within the frame.
+// interface also syncs every rect transform of the active canvas trees (once
+// per frame, top-down, and before routing the pointer and drawing), so plain
+// field writes take effect within the frame. A sync whose inputs did not change
+// writes nothing.
 //
-// Roots lay out against the screen rectangle; an element whose parent has no
-// rect transform lays out against an empty rectangle at the parent's origin.
+// Roots lay out against the screen rectangle, a root canvas against the screen
+// divided by its scale factor (engine/ui/canvas_scaler.h); an element whose
+// parent has no rect transform lays out against an empty rectangle at the
+// parent's origin. Under a scaled canvas, sizes and anchored positions are in
+// layout units, while position() and the world corners stay screen pixels.
 #include "engine/core/math/vec.h"
+#include <cstdint>
+
 #include "engine/scene/component.h"
 
 namespace engine {
+
+class Canvas;
+class Transform;
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -42,7 +52,7 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
@@ -50,7 +60,8 @@ public:
     Vec2 anchored_position{};
     Vec2 size_delta{100, 100};
 
-    // The rectangle in local pixels, relative to the pivot.
+    // The rectangle in local layout units (pixels under an unscaled canvas),
+    // relative to the pivot.
     Rect rect();
     Vec2 size() { return rect().size(); }
     // Screen-pixel corners: bottom-left, top-left, top-right, bottom-right, with
@@ -79,23 +90,44 @@ public:
     // Brings the Transform and the layout fields in line (see above); syncs the
     // parents first.
     void sync();
+    // Counts the changes of this element's layout: its rectangle, its place or
+    // its anchored position (setters, a parent's or the screen's size, a move).
+    uint32_t changes() const { return changes_; }
 
     // The rectangle a root lays out against: the screen, from its bottom-left corner.
     static Rect screen_rect();
 
     void on_created() override;
+    void on_enabled() override;
+    void on_disabled() override;
 
     // Internal (the interface's top-down pass): syncs against a parent rectangle
-    // already synced; `screen_root` drives the rect to cover the screen (a root canvas).
-    void sync_with(const Rect& parent, bool screen_root);
+    // already synced, or as the root of a canvas (covering the screen, scaled).
+    void sync_with(const Rect& parent);
+    void sync_root(const Canvas& canvas);
     // The rectangle as the last sync left it (rect() without syncing).
     Rect synced_rect() const { return {-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y}; }
+    // world_corners() without syncing first.
+    void synced_world_corners(Vec3 out[4]) const;
+    // The interface's bookkeeping: the parent the layout list was built with,
+    // and this element's place in the interface's list of rect transforms.
+    Transform* layout_parent = nullptr;
+    int layout_slot = -1;
 
 private:
+    friend class Interface;
     Rect parent_rect();
-    bool is_screen_root() const;
+    const Canvas* screen_root_canvas() const;
+    Transform& tf() const {
+        if (!tf_) tf_ = &transform();
+        return *tf_;
+    }
+    void store_inputs(const Rect& parent);
 
+    mutable Transform* tf_ = nullptr;
     bool synced_ = false;
+    bool root_scaled_ = false;  // the last root sync set the Transform's scale
+    uint32_t changes_ = 0;
     Vec2 size_{};
     Vec2 cached_local_{};
     Vec2 cached_anchor_min_{}, cached_anchor_max_{}, cached_pivot_{}, cached_anchored_{},

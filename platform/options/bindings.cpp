@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/data/json_text.h"
-#include "engine/settings/stored_settings.h"
-#include "platform/input/input.h"
 #include "engine/core/text.h"
+#include "engine/settings/stored_settings.h"
+#include "engine/types/json_text.h"
+#include "platform/input/input.h"
 
 namespace platform::options {
 namespace {

@@ -9,11 +9,11 @@
 #include <optional>
 
 #include "engine/core/log.h"
-#include "engine/data/data_error.h"
-#include "engine/data/json_text.h"
-#include "engine/settings/stored_settings.h"
-#include "platform/sound/sound_manager.h"
 #include "engine/core/text.h"
+#include "engine/settings/stored_settings.h"
+#include "engine/types/data_error.h"
+#include "engine/types/json_text.h"
+#include "platform/sound/sound_manager.h"
 
 namespace platform::options {
 namespace {

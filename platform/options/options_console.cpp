@@ -16,8 +16,8 @@
 #include <string>
 
 #include "engine/console/console.h"
-#include "engine/data/data_error.h"
 #include "engine/scene/world.h"
+#include "engine/types/data_error.h"
 #include "platform/options/bindings.h"
 #include "platform/options/menu_screen.h"
 #include "platform/options/options.h"

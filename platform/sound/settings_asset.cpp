@@ -2,8 +2,6 @@
 
 #include <map>
 
-#include "engine/settings/stored_settings.h"
-
 namespace platform::sound {
 namespace {
 
@@ -12,28 +10,21 @@ std::map<std::string, SettingsAssets::Factory, std::less<>>& assets() {
     return a;
 }
 
-constexpr std::string_view key_music_volume = "SM_MusicVolume";
-constexpr std::string_view key_sound_volume = "SM_SoundVolume";
-constexpr std::string_view key_music_mute = "SM_MusicMute";
-constexpr std::string_view key_sound_mute = "SM_SoundMute";
+SettingsAssets::Factory& fallback_factory() {
+    static SettingsAssets::Factory f;
+    return f;
+}
 
 }  // namespace
 
 void DefaultSettingsAsset::LoadMain_Menu() {
-    const engine::StoredSettings& s = engine::stored_settings();
-    volume_music_ = s.get_float(key_music_volume, 1.0f);
-    volume_sound_ = s.get_float(key_sound_volume, 1.0f);
-    muted_music_ = s.get_int(key_music_mute, 0) == 1;
-    muted_sound_ = s.get_int(key_sound_mute, 0) == 1;
+    volume_music_ = 1.0f;
+    volume_sound_ = 1.0f;
+    muted_music_ = false;
+    muted_sound_ = false;
 }
 
-void DefaultSettingsAsset::SaveMain_Menu() {
-    engine::StoredSettings& s = engine::stored_settings();
-    s.set_float(key_music_volume, volume_music_);
-    s.set_float(key_sound_volume, volume_sound_);
-    s.set_int(key_music_mute, muted_music_ ? 1 : 0);
-    s.set_int(key_sound_mute, muted_sound_ ? 1 : 0);
-}
+void DefaultSettingsAsset::SaveMain_Menu() {}
 
 void DefaultSettingsAsset::SetMusicVolume(float volume) {
     volume_music_ = volume;
@@ -69,6 +60,17 @@ std::unique_ptr<SettingsAsset> SettingsAssets::load(std::string_view name) {
     auto it = assets().find(name);
     if (it == assets().end() || !it->second) return nullptr;
     return it->second();
+}
+
+void SettingsAssets::set_fallback(Factory make) { fallback_factory() = std::move(make); }
+
+const SettingsAssets::Factory& SettingsAssets::fallback() { return fallback_factory(); }
+
+std::unique_ptr<SettingsAsset> SettingsAssets::load_fallback() {
+    if (const Factory& make = fallback_factory()) {
+        if (auto settings = make()) return settings;
+    }
+    return std::make_unique<DefaultSettingsAsset>();
 }
 
 }  // namespace platform::sound

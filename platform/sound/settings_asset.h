@@ -3,7 +3,8 @@
 // object (its audio preferences, persisted in the stored settings, plus the
 // designer's tuning) as a settings asset registered by name; the manager loads
 // the one named `settings_asset_name` when it starts and, when the game provides
-// none, uses DefaultSettingsAsset with one warning.
+// none, warns once and uses the game's fallback (SettingsAssets::set_fallback),
+// or DefaultSettingsAsset when the game gives none.
 //
 // The preference calls keep the names the game's settings object gives them.
 #include <functional>
@@ -51,9 +52,9 @@ public:
 };
 
 // A settings object with the defaults of a new one: auto-pause on, corrections 1,
-// fade time 2 s, no routing, nothing preloaded. Its preferences live under the keys
-// "SM_MusicVolume", "SM_SoundVolume" (floats, default 1), "SM_MusicMute" and
-// "SM_SoundMute" (integers, muted only when exactly 1) of the stored settings.
+// fade time 2 s, no routing, nothing preloaded. Its preferences are held for the
+// run only: loading sets full volumes and no mutes, and nothing is ever stored
+// (the game owns the stored keys of its preferences).
 class DefaultSettingsAsset : public SettingsAsset {
 public:
     void LoadMain_Menu() override;
@@ -90,6 +91,12 @@ public:
     static bool has(std::string_view name);
     // A new object of the named asset, or none when no asset has that name.
     static std::unique_ptr<SettingsAsset> load(std::string_view name);
+
+    // The object used when the named asset is missing: the game's (a new settings
+    // object with its defaults), or a DefaultSettingsAsset when it gives none.
+    static void set_fallback(Factory make);
+    static const Factory& fallback();
+    static std::unique_ptr<SettingsAsset> load_fallback();
 };
 
 }  // namespace platform::sound

@@ -74,7 +74,7 @@ void SoundManager::start() {
     settings_provided_ = settings_ != nullptr;
     if (!settings_) {
         engine::Log::warning(missing_settings_warning);
-        settings_ = std::make_unique<DefaultSettingsAsset>();
+        settings_ = SettingsAssets::load_fallback();
     }
     settings_->LoadMain_Menu();
     for (const std::string& name : settings_->preloaded_clips()) clip(name);

@@ -5,7 +5,7 @@
 //
 // Starting (once per process, or after reset()):
 //   1. load the settings asset "SoundManagerMain_Menu" (SettingsAssets);
-//   2. none provided: one warning and a DefaultSettingsAsset;
+//   2. none provided: one warning and the fallback (SettingsAssets::load_fallback);
 //   3. LoadMain_Menu();  4. load the asset's preloaded clips;
 //   5. apply the corrected volumes and the mutes to whatever plays.
 //

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/data/data_error.h"
 #include "engine/render/environment.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/types/data_error.h"
 #include "support/fixture.h"
 
 namespace {

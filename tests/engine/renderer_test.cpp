@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/data/data_error.h"
 #include "engine/data/registry.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/gizmo.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/types/data_error.h"
 #include "support/fixture.h"
 
 namespace {

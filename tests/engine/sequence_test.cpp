@@ -11,16 +11,13 @@
 
 #include "engine/data/registry.h"
 #include "support/fixture.h"
+#include "support/probes.h"
 
 namespace {
 
 using namespace engine;
-using Lines = std::vector<std::string>;
-
-Lines& journal() {
-    static Lines lines;
-    return lines;
-}
+using engine::testing::journal;
+using engine::testing::Lines;
 
 std::string at_frame(const std::string& what) {
     return what + "@" + std::to_string(World::current().time.frame_count);

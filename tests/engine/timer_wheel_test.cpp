@@ -54,6 +54,24 @@ TEST(TimerWheel, RemovedAndReplacedWaitsDoNotFire) {
     EXPECT_EQ(due_slots(wheel, 5.0), std::vector<uint32_t>{2});
 }
 
+TEST(TimerWheel, ManyRewaitsAndStopsLeaveOnlyTheLatestWaits) {
+    // Enough given-up waits that the wheel sweeps them out along the way.
+    TimerWheel wheel;
+    uint64_t order = 1;
+    for (int round = 0; round < 3000; ++round) {
+        wheel.insert(1, 100.0 + round, order++);  // slot 1 keeps waiting again
+        wheel.insert(2, 0.5, order++);
+        wheel.remove(2);                          // slot 2 keeps being stopped
+    }
+    wheel.insert(3, 0.5, order++);
+    EXPECT_EQ(wheel.size(), 2u);
+    EXPECT_FALSE(wheel.waiting(2));
+    EXPECT_EQ(due_slots(wheel, 1.0), std::vector<uint32_t>{3});
+    EXPECT_TRUE(due_slots(wheel, 3098.0).empty());
+    EXPECT_EQ(due_slots(wheel, 3099.0), std::vector<uint32_t>{1});
+    EXPECT_EQ(wheel.size(), 0u);
+}
+
 TEST(TimerWheel, APastWakeOrALongJumpStillWakes) {
     TimerWheel wheel;
     EXPECT_TRUE(due_slots(wheel, 10.0).empty());

@@ -8,16 +8,13 @@
 
 #include "engine/data/registry.h"
 #include "support/fixture.h"
+#include "support/probes.h"
 
 namespace {
 
 using namespace engine;
-using Lines = std::vector<std::string>;
-
-Lines& journal() {
-    static Lines lines;
-    return lines;
-}
+using engine::testing::journal;
+using engine::testing::Lines;
 
 class TestMover : public Behaviour {
 public:

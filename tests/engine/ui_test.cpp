@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "support/fixture.h"
+#include "support/probes.h"
 
 namespace {
 
@@ -34,29 +35,7 @@ using engine::Slider;
 using engine::Vec2;
 using engine::Vec3;
 
-// Counts the pointer calls, clicks and slider events that reach it.
-class UiProbe : public engine::Behaviour {
-public:
-    int pressed = 0;
-    int released = 0;
-    int clicks = 0;
-    int value_events = 0;
-    float last_value = 0;
-
-    void on_pointer_pressed() override { ++pressed; }
-    void on_pointer_released() override { ++released; }
-    void count() { ++clicks; }
-    void value_changed(float v) {
-        ++value_events;
-        last_value = v;
-    }
-};
-
-ENGINE_REGISTER(UiProbe, "UiTestProbe") {
-    t.field("clicks", &UiProbe::clicks);
-    t.operation("count", &UiProbe::count);
-    t.operation("value_changed", &UiProbe::value_changed);
-}
+using engine::testing::ClickProbe;
 
 void expect_rect(const Rect& r, const Rect& want, const std::string& what) {
     EXPECT_NEAR(r.x, want.x, 1e-3f) << what;
@@ -94,12 +73,12 @@ protected:
         RectTransform& rt =
             element(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
         rt.object().add_component<Image>();
-        rt.object().add_component<UiProbe>();
+        rt.object().add_component<ClickProbe>();
         return rt.object();
     }
 
     Interface& ui() { return world->service<Interface>(); }
-    UiProbe& probe(SceneObject& o) { return *o.get_component<UiProbe>(); }
+    ClickProbe& probe(SceneObject& o) { return *o.get_component<ClickProbe>(); }
 
     void tap(Vec2 at) {
         ui().press(at);
@@ -412,15 +391,15 @@ TEST_F(UiTest, HitTestHonoursRotationAndScale) {
 }
 
 const char* button_scene = R"({"objects": [
-  {"name": "Probe", "components": [{"type": "UiTestProbe"}]},
+  {"name": "Probe", "components": [{"type": "ClickProbe"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
    "children": [
      {"name": "Button", "components": [
         {"type": "RectTransform", "fields": {"size_delta": [200, 60]}},
         {"type": "Image"},
-        {"type": "UiTestProbe"},
+        {"type": "ClickProbe"},
         {"type": "Button", "fields": {"on_click": [
-           {"target": "Probe", "type": "UiTestProbe", "operation": "count"}]}}],
+           {"target": "Probe", "type": "ClickProbe", "operation": "count"}]}}],
       "children": [
         {"name": "Icon", "components": [
            {"type": "RectTransform", "fields": {"size_delta": [20, 20],
@@ -436,7 +415,7 @@ const char* button_scene = R"({"objects": [
 
 TEST_F(UiTest, ButtonClicksWhenPressedAndReleasedOnItWhileInteractable) {
     load_text(button_scene);
-    auto& clicks = component<UiProbe>("Probe").clicks;
+    auto& clicks = component<ClickProbe>("Probe").clicks;
     Button& button = component<Button>("Canvas/Button");
     const Vec2 on{640, 360}, icon{560, 360}, off{50, 50};
 
@@ -476,7 +455,7 @@ TEST_F(UiTest, ButtonClicksWhenPressedAndReleasedOnItWhileInteractable) {
 
 TEST_F(UiTest, ReleaseGoesToWhatThePressReached) {
     load_text(button_scene);
-    UiProbe& on_button = component<UiProbe>("Canvas/Button");
+    ClickProbe& on_button = component<ClickProbe>("Canvas/Button");
     ui().press({640, 360});
     EXPECT_EQ(on_button.pressed, 1);
     EXPECT_EQ(ui().pressed_object(), &object("Canvas/Button"));
@@ -517,7 +496,7 @@ TEST_F(UiTest, PressesMissingTheInterfaceReachTheSceneThroughTheMainCamera) {
     SceneObject& crate = world->create_object("Crate");
     crate.transform().set_position({0, 0, 10});
     crate.add_component<engine::BoxCollider>();
-    UiProbe& p = crate.add_component<UiProbe>();
+    ClickProbe& p = crate.add_component<ClickProbe>();
     SceneObject& root = canvas();
     SceneObject& hud = box(root, "Hud", {100, 100}, {500, 0});
     step();
@@ -539,7 +518,7 @@ TEST_F(UiTest, PressesMissingTheInterfaceReachTheSceneThroughTheMainCamera) {
 
 TEST_F(UiTest, SliderClampsAndReportsChanges) {
     load_text(R"({"objects": [
-      {"name": "Probe", "components": [{"type": "UiTestProbe"}]},
+      {"name": "Probe", "components": [{"type": "ClickProbe"}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
        "children": [
          {"name": "Slider", "components": [
@@ -547,13 +526,13 @@ TEST_F(UiTest, SliderClampsAndReportsChanges) {
             {"type": "Image"},
             {"type": "Slider", "fields": {"min_value": 0, "max_value": 100, "value": 250,
                "fill_rect": "Canvas/Slider/Fill",
-               "on_value_changed": [{"target": "Probe", "type": "UiTestProbe",
+               "on_value_changed": [{"target": "Probe", "type": "ClickProbe",
                                      "operation": "value_changed", "dynamic": true}]}}],
           "children": [{"name": "Fill", "components": [
              {"type": "RectTransform", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
                                                   "size_delta": [0, 0]}}]}]}]}]})");
     Slider& s = component<Slider>("Canvas/Slider");
-    UiProbe& p = component<UiProbe>("Probe");
+    ClickProbe& p = component<ClickProbe>("Probe");
     EXPECT_EQ(s.value, 100) << "a value from scene data is clamped silently";
     EXPECT_EQ(p.value_events, 0);
 

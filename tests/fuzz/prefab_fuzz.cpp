@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/core/log.h"
-#include "engine/data/data_error.h"
 #include "engine/scene/world.h"
+#include "engine/types/data_error.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

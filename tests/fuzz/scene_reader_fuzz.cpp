@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/core/log.h"
-#include "engine/data/data_error.h"
 #include "engine/scene/world.h"
+#include "engine/types/data_error.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/data/data_error.h"
 #include "engine/settings/stored_settings.h"
+#include "engine/types/data_error.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

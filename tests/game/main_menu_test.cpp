@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "game/audio/sound_manager_main_menu.h"
 #include "game_fixture.h"
+#include "platform/sound/sound_manager.h"
 
 namespace game::testing {
 namespace {
@@ -106,6 +107,27 @@ TEST_F(MainMenuTest, AudioPreferencesPersistUnderTheirFourKeys) {
     SoundManagerMain_Menu fresh;
     fresh.LoadMain_Menu();
     EXPECT_TRUE(fresh.GetMusicMuted());
+}
+
+TEST_F(MainMenuTest, WithoutItsAssetFileTheSoundManagerKeepsTheStoredPreferences) {
+    world->assets_dir = temp_.str();  // no settings/SoundManagerMain_Menu.json
+    engine::stored_settings().set_float("SM_SoundVolume", 0.5f);
+    store("SM_MusicMute", 1);
+    store("SM_SoundMute", 2);  // not exactly 1: not muted
+    auto& manager = platform::sound::SoundManager::instance();
+    EXPECT_EQ(logged_count("SoundManagerMain_Menu not founded resources. Using default Main_Menu"), 1u);
+    EXPECT_FALSE(manager.settings_provided());
+    ASSERT_NE(dynamic_cast<SoundManagerMain_Menu*>(&manager.settings()), nullptr);
+    EXPECT_FLOAT_EQ(manager.settings().GetSoundVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(manager.settings().GetMusicVolume(), 1.0f);
+    EXPECT_TRUE(manager.music_muted());
+    EXPECT_FALSE(manager.sound_muted());
+    EXPECT_TRUE(manager.settings().auto_pause());
+    EXPECT_FLOAT_EQ(manager.settings().music_fade_time(), 2.0f);
+    manager.set_music_volume(0.25f);  // stored at once, all four keys
+    EXPECT_FLOAT_EQ(engine::stored_settings().get_float("SM_MusicVolume", -1), 0.25f);
+    EXPECT_EQ(stored("SM_SoundMute"), 0);
+    EXPECT_EQ(stored("SM_MusicMute"), 1);
 }
 
 }  // namespace

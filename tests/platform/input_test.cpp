@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "platform/input/touch_controls.h"
 #include "support/fixture.h"
+#include "support/probes.h"
 
 namespace {
 
@@ -26,19 +27,7 @@ using platform::input::TouchLookPad;
 using platform::input::TouchPhase;
 using platform::input::TouchStick;
 
-// Counts clicks and pointer presses.
-class InputProbe : public engine::Behaviour {
-public:
-    int clicks = 0;
-    int pressed = 0;
-    void count() { ++clicks; }
-    void on_pointer_pressed() override { ++pressed; }
-};
-
-ENGINE_REGISTER(InputProbe, "InputTestProbe") {
-    t.field("clicks", &InputProbe::clicks);
-    t.operation("count", &InputProbe::count);
-}
+using engine::testing::ClickProbe;
 
 // The package alone: events are fed and latched by hand.
 class InputTest : public ::testing::Test {
@@ -313,7 +302,7 @@ TEST_F(InputWorldTest, ConsoleInjectsKeysPointerAndAxes) {
 }
 
 const char* menu_scene = R"({"objects": [
-  {"name": "Probe", "components": [{"type": "InputTestProbe"}]},
+  {"name": "Probe", "components": [{"type": "ClickProbe"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
    "children": [
      {"name": "Play", "components": [
@@ -322,7 +311,7 @@ const char* menu_scene = R"({"objects": [
                                              "size_delta": [200, 80]}},
         {"type": "Image"},
         {"type": "Button", "fields": {"on_click": [
-           {"target": "Probe", "type": "InputTestProbe", "operation": "count"}]}}]},
+           {"target": "Probe", "type": "ClickProbe", "operation": "count"}]}}]},
      {"name": "Cover", "active": false, "components": [
         {"type": "RectTransform", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
                                              "size_delta": [0, 0]}},
@@ -330,7 +319,7 @@ const char* menu_scene = R"({"objects": [
 
 TEST_F(InputWorldTest, ClickPressesARealButtonThroughThePointer) {
     load_text(menu_scene);
-    int& clicks = component<InputProbe>("Probe").clicks;
+    int& clicks = component<ClickProbe>("Probe").clicks;
     run("click Canvas/Play");
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(in().pointer_held());
@@ -348,7 +337,7 @@ TEST_F(InputWorldTest, ClickPressesARealButtonThroughThePointer) {
 
 TEST_F(InputWorldTest, InjectedTouchesRouteToTheInterface) {
     load_text(menu_scene);
-    int& clicks = component<InputProbe>("Probe").clicks;
+    int& clicks = component<ClickProbe>("Probe").clicks;
     run("press 150 120");
     step();
     run("release 150 120");

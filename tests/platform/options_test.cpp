@@ -8,9 +8,9 @@
 
 #include "engine/console/console.h"
 #include "engine/core/log.h"
-#include "engine/data/data_error.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
+#include "engine/types/data_error.h"
 #include "platform/input/input.h"
 #include "platform/options/bindings.h"
 #include "platform/options/options.h"

@@ -158,6 +158,7 @@ protected:
         assets.write_clip("battle", wav_bytes({.frames = 8000 * 60}));
         SoundManager::reset();
         SettingsAssets::remove(asset_name);
+        SettingsAssets::set_fallback(nullptr);
         engine::stored_settings().delete_all();
         TestSettings::tuning = {};
         TestSettings::saves = TestSettings::loads = 0;
@@ -165,6 +166,7 @@ protected:
     ~SoundTest() override {
         SoundManager::reset();
         SettingsAssets::remove(asset_name);
+        SettingsAssets::set_fallback(game_fallback_);
         engine::stored_settings().delete_all();
     }
     void provide_settings() {
@@ -179,6 +181,8 @@ protected:
     }
 
     TempAssets assets;
+    // Whatever fallback the linked game set, put back afterwards.
+    SettingsAssets::Factory game_fallback_ = SettingsAssets::fallback();
 };
 
 // --- settings ---------------------------------------------------------------
@@ -264,40 +268,37 @@ TEST_F(SoundTest, MutesGoThroughTheSettingsAndSilenceWithoutStopping) {
     EXPECT_EQ(TestSettings::saves, 3);
 }
 
-TEST_F(SoundTest, MissingSettingsWarnOnceAndUseStoredPreferences) {
-    engine::stored_settings().set_float("SM_SoundVolume", 0.5f);
-    engine::stored_settings().set_int("SM_MusicMute", 1);
-    engine::stored_settings().set_int("SM_SoundMute", 2);  // not exactly 1: not muted
+TEST_F(SoundTest, MissingSettingsWarnOnceAndUseTheGamesFallback) {
+    SettingsAssets::set_fallback([] { return std::make_unique<TestSettings>(); });
     manager().play_interface_sound("Button");
     manager().set_sound_volume(0.75f);
+    EXPECT_EQ(logged_count(missing_asset_warning), 1u);
+    EXPECT_FALSE(manager().settings_provided());
+    EXPECT_EQ(TestSettings::loads, 1);
+    EXPECT_EQ(TestSettings::saves, 1);
+    EXPECT_FLOAT_EQ(manager().sound_volume(), 0.75f);
+}
+
+TEST_F(SoundTest, WithoutAFallbackTheDefaultsPlayAtFullVolumeAndStoreNothing) {
+    engine::stored_settings().set_int("SM_MusicMute", 1);
     manager().play_music("menu");
     EXPECT_EQ(logged_count(missing_asset_warning), 1u);
     EXPECT_FALSE(manager().settings_provided());
     EXPECT_FLOAT_EQ(manager().music_volume(), 1.0f);
-    EXPECT_TRUE(manager().music_muted());
-    EXPECT_FALSE(manager().sound_muted());
+    EXPECT_FLOAT_EQ(manager().sound_volume(), 1.0f);
+    EXPECT_FALSE(manager().music_muted());  // the stored keys are the game's
     EXPECT_FLOAT_EQ(manager().settings().music_fade_time(), 2.0f);
     EXPECT_TRUE(manager().settings().auto_pause());
-}
-
-TEST_F(SoundTest, DefaultSettingsRewriteAllFourKeysOnEveryChange) {
-    engine::StoredSettings& s = engine::stored_settings();
-    s.set_int("SM_SoundMute", 7);
+    manager().set_sound_volume(0.5f);
+    manager().set_sound_muted(true);
+    EXPECT_FLOAT_EQ(manager().sound_volume(), 0.5f);
+    EXPECT_TRUE(manager().sound_muted());
+    EXPECT_FLOAT_EQ(engine::stored_settings().get_float("SM_SoundVolume", -1.0f), -1.0f);
+    EXPECT_EQ(engine::stored_settings().get_int("SM_SoundMute", -1), -1);
     DefaultSettingsAsset d;
     EXPECT_FLOAT_EQ(d.GetMusicVolume(), 0.0f);  // until loaded
     d.LoadMain_Menu();
     EXPECT_FLOAT_EQ(d.GetMusicVolumeCorrected(), 1.0f);
-    d.SetMusicMuted(true);
-    EXPECT_EQ(s.get_int("SM_MusicMute", -1), 1);
-    EXPECT_EQ(s.get_int("SM_SoundMute", -1), 0);
-    EXPECT_FLOAT_EQ(s.get_float("SM_MusicVolume", -1.0f), 1.0f);
-    EXPECT_FLOAT_EQ(s.get_float("SM_SoundVolume", -1.0f), 1.0f);
-    d.SetSoundVolume(1.5f);  // stored unchanged, without clamping
-    EXPECT_FLOAT_EQ(s.get_float("SM_SoundVolume", -1.0f), 1.5f);
-    DefaultSettingsAsset after_restart;
-    after_restart.LoadMain_Menu();
-    EXPECT_TRUE(after_restart.GetMusicMuted());
-    EXPECT_FLOAT_EQ(after_restart.GetSoundVolume(), 1.5f);
 }
 
 // --- clips ------------------------------------------------------------------

@@ -3,11 +3,14 @@
 //   platform/ (but the shooter kit) includes only engine and platform headers;
 //   platform/fpskit/   includes engine and platform headers and, of the game, only
 //                      the kit seam game/kit/kit_hooks.h;
-//   game/, indicators/, tweens/ never include the shooter kit.
+//   game/, indicators/, tweens/ never include the shooter kit;
+//   inside engine/, a folder includes only itself and the folders below it in
+//   one order (so the engine's folders never include each other in a cycle).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -83,6 +86,41 @@ TEST(IncludeRules, EveryLayerIncludesOnlyWhatItMay) {
         }
     }
     EXPECT_GT(checked, 0u) << "no sources found under " << root;
+}
+
+// The engine's folders, lowest first: each may include its own headers and
+// those of the folders before it, never one after it.
+const std::vector<std::string> engine_order = {
+    "core", "sequence", "types", "settings", "scene", "data",
+    "console", "physics", "render", "ui", "animation",
+};
+
+std::string engine_folder(const std::string& path) {
+    if (!starts_with(path, "engine/")) return {};
+    size_t end = path.find('/', 7);
+    return end == std::string::npos ? std::string() : path.substr(7, end - 7);
+}
+
+TEST(IncludeRules, EngineFoldersIncludeOnlyTheFoldersBelowThem) {
+    const fs::path root = FIRETEAM_SOURCE_DIR;
+    std::map<std::string, size_t> rank;
+    for (size_t i = 0; i < engine_order.size(); ++i) rank[engine_order[i]] = i;
+    for (const auto& entry : fs::directory_iterator(root / "engine")) {
+        if (!entry.is_directory()) continue;
+        EXPECT_TRUE(rank.count(entry.path().filename().string()))
+            << "engine/" << entry.path().filename().string()
+            << "/ has no place in the engine's folder order";
+    }
+    size_t checked = 0;
+    for (const Include& inc : project_includes(root, "engine")) {
+        const std::string from = engine_folder(inc.file), to = engine_folder(inc.header);
+        if (to.empty() || from == to || !rank.count(from) || !rank.count(to)) continue;
+        ++checked;
+        EXPECT_LT(rank[to], rank[from])
+            << inc.file << ":" << inc.line << " includes \"" << inc.header << "\": engine/" << to
+            << "/ lies above engine/" << from << "/";
+    }
+    EXPECT_GT(checked, 0u);
 }
 
 }  // namespace

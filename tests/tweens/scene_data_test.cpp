@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/data/data_error.h"
 #include "engine/data/registry.h"
+#include "engine/types/data_error.h"
 #include "engine/ui/canvas_group.h"
 #include "tween_support.h"
 #include "tweens/tween_group.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/data_error.h"
+#include "engine/types/data_error.h"
 #include "tween_support.h"
 #include "tweens/tween_group.h"
 

@@ -12,5 +12,6 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # No sound device unless asked for (an empty SDL_AUDIODRIVER: the real devices).
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER-dummy}"
-# Parallel tests start looking for a free display at different numbers.
-exec xvfb-run -a -n $(( 100 + $$ % 800 )) -s "-screen 0 1280x720x24" "$@"
+# Parallel tests start looking for a free display at different numbers; a window
+# larger than 1280x720 names its screen in FIRETEAM_XVFB_SCREEN.
+exec xvfb-run -a -n $(( 100 + $$ % 800 )) -s "-screen 0 ${FIRETEAM_XVFB_SCREEN:-1280x720}x24" "$@"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/core/math/vec.h"
-#include "engine/data/field_codec.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/types/field_codec.h"
 
 namespace engine {
 class Collider;

@@ -6,7 +6,7 @@
 // passed over quietly.
 #include <string_view>
 
-#include "engine/data/type_info.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 class Component;

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/data/data_error.h"
-#include "engine/data/type_info.h"
-#include "engine/scene/object.h"
+#include "engine/types/data_error.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 
+class Object;
 class SceneObject;
 
 class ReadContext {

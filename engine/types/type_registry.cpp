@@ -1,9 +1,8 @@
-#include "engine/data/registry.h"
+#include "engine/types/type_registry.h"
 
 #include <cassert>
 #include <deque>
 
-#include "engine/scene/component.h"
 
 namespace engine {
 namespace {
@@ -61,11 +60,6 @@ bool TypeInfo::learn_cast(const TypeInfo& from, bool (*is_this)(Component*), Com
         if (yes) cast_yes_[i / 64] |= bit;
     }
     return yes;
-}
-
-std::unique_ptr<Component> TypeInfo::create() const {
-    assert(factory_);
-    return factory_();
 }
 
 const FieldInfo* TypeInfo::field(std::string_view name) const {

@@ -1,4 +1,4 @@
-#include "engine/data/json_text.h"
+#include "engine/types/json_text.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/sequence/scheduler.h"
+#include "engine/scene/scheduler.h"
 
 #include <algorithm>
 #include <cassert>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/data_error.h"
+#include "engine/types/data_error.h"
 
 namespace engine {
 
