@@ -280,13 +280,12 @@ void Pilot::walk_to(engine::World& world, Vec3 goal, float dt) {
         path_goal_ = goal;
         path_time_ = now;
         if (!nav.ready() || !nav.find_path(here, goal, corners_)) corners_.clear();
+        next_corner_ = 1;  // the first corner is where it stood
     }
-    Vec3 step = goal;
-    for (const Vec3& c : corners_)
-        if (flat_distance(c, here) > corner_reach) {
-            step = c;
-            break;
-        }
+    // The next corner not yet reached; the ones passed stay behind it.
+    while (next_corner_ < corners_.size() && flat_distance(corners_[next_corner_], here) <= corner_reach)
+        ++next_corner_;
+    Vec3 step = next_corner_ < corners_.size() ? corners_[next_corner_] : goal;
     Vec3 eye = player_->camera ? player_->camera->position() : here + Vec3{0, 1.6f, 0};
     float error = 0;
     turn_toward({step.x, eye.y, step.z}, eye, dt, error);

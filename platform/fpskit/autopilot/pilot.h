@@ -81,6 +81,7 @@ private:
 
     // Walking: the path to `path_goal_` and when it was planned.
     std::vector<engine::Vec3> corners_;
+    size_t next_corner_ = 1;  // the corner it walks to (0 is where the path began)
     engine::Vec3 path_goal_{};
     double path_time_ = -1;
     // Stuck watch: where the player stood when it last made progress.
