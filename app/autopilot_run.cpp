@@ -32,8 +32,9 @@ bool active(const engine::Ref<engine::SceneObject>& o) { return o && o->active_i
 }  // namespace
 
 AutopilotRun::AutopilotRun(engine::World& world, int level, uint64_t seed, bool drive,
-                           double time_limit)
-    : world_(world), level_(level), drive_(drive), time_limit_(time_limit), pilot_(seed),
+                           double time_limit, bool skip_fly_over)
+    : world_(world), level_(level), drive_(drive), time_limit_(time_limit),
+      skip_fly_over_(skip_fly_over), start_time_(world.time.unscaled_time), pilot_(seed),
       wall_start_(std::chrono::steady_clock::now()) {
     bool first_force = level <= 4;
     menu_steps_ = {first_force ? "Canvas/teammenu/CTForces" : "Canvas/teammenu/TForces",
@@ -48,7 +49,7 @@ AutopilotRun::~AutopilotRun() { world_.end_hooks.unsubscribe(hook_); }
 
 void AutopilotRun::end_of_frame() {
     if (finished()) return;
-    double now = world_.time.unscaled_time;
+    double now = world_.time.unscaled_time - start_time_;
     game_seconds_ = now;
     wall_seconds_ =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
@@ -149,7 +150,7 @@ void AutopilotRun::level_step(double now) {
         return;
     }
     if (!drive_) return;
-    if (crosshair_ && !crosshair_->active_in_hierarchy() && now >= next_key_) {
+    if (skip_fly_over_ && crosshair_ && !crosshair_->active_in_hierarchy() && now >= next_key_) {
         // The fly-over (or the briefing) holds the view: any key skips it.
         Input::instance().key_event(Key::Space, true);
         Input::instance().key_event(Key::Space, false, true);

@@ -9,13 +9,14 @@
 //              their centres, through the platform input), once each is up;
 //              taps again when the menu is still there a while later
 //   level      presses a key while the fly-over hides the crosshair (any key
-//              skips it); gives the pilot the level's objective points that are
+//              skips it; not when watched); gives the pilot the level's objective points that are
 //              showing (marker beacons, those the objective indicator points at
 //              first)
 //   the end    the level-complete panel (complete), the level-failed panel
 //              (failed), or the game-time limit (failed)
 // A watching run does none of the acting and reports the same way.
 //
+// Its clock starts with it, so runs can follow one another in one world.
 // The report line: "level N: complete|failed, G s game time, K kills, S squad
 // lost, W s wall, R x" (game seconds since the run began, the level's kill
 // counter, squad members fallen (the controller's count of friendly deaths, or
@@ -37,8 +38,10 @@ namespace app {
 
 class AutopilotRun {
 public:
-    // `drive` false: watch only (a replay brings the input).
-    AutopilotRun(engine::World& world, int level, uint64_t seed, bool drive, double time_limit);
+    // `drive` false: watch only (a replay brings the input). `skip_fly_over`
+    // false: the fly-over plays to its end (a run watched in the window).
+    AutopilotRun(engine::World& world, int level, uint64_t seed, bool drive, double time_limit,
+                 bool skip_fly_over = true);
     ~AutopilotRun();
     AutopilotRun(const AutopilotRun&) = delete;
     AutopilotRun& operator=(const AutopilotRun&) = delete;
@@ -63,6 +66,8 @@ private:
     int level_;
     bool drive_;
     double time_limit_;
+    bool skip_fly_over_;
+    double start_time_;  // the world's unscaled time when the run began
     fpskit::Pilot pilot_;
     engine::CallbackList<>::Id hook_ = 0;
     std::chrono::steady_clock::time_point wall_start_;

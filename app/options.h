@@ -29,6 +29,9 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> set_options;
     // --autopilot: the bot plays --level N from the menu; --record / --replay FILE.
     bool autopilot = false;
+    // --attract: the autopilot plays levels 1..8 in turn, over and over in the
+    // window with its fly-overs (once through headless).
+    bool attract = false;
     int level = 1;
     double time_limit = 600;
     std::string record;
