@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "app/window/ad_overlay.h"
@@ -17,6 +18,8 @@
 #include "engine/render/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/point_light.h"
 #include "engine/render/renderer.h"
 #include "engine/types/data_error.h"
 #include "engine/ui/interface.h"
@@ -64,6 +67,13 @@ void open_with_desktop(const std::string& address) {
 double seconds_between(std::chrono::steady_clock::time_point a,
                        std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
+}
+
+// Processor seconds the process has used, over all its threads.
+double process_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -115,6 +125,7 @@ Frontend::Frontend(Window& window, engine::World& world)
     // after the cameras' pass and after the end-of-frame waits.
     input_hook_ = world.input_hooks.subscribe([this] {
         frame_start_ = Clock::now();
+        frame_cpu_start_ = process_seconds();
         frame_draw_ = 0;
         apply_video();
     });
@@ -124,6 +135,7 @@ Frontend::Frontend(Window& window, engine::World& world)
         ++stats_.frames;
         stats_.draw_seconds += frame_draw_;
         stats_.update_seconds += std::max(0.0, total - frame_draw_);
+        stats_.cpu_seconds += std::max(0.0, process_seconds() - frame_cpu_start_);
     });
 
     std::string why;
@@ -169,6 +181,8 @@ void Frontend::draw_camera(engine::Camera& camera) {
         frame_begun_ = true;
     }
     scene_.draw_camera(camera, world_.service<engine::Renderers>(),
+                       &world_.service<engine::ParticleEmitters>(),
+                       &world_.service<engine::PointLights>(),
                        world_.service<engine::Environments>().current(), textures_, first);
     frame_draw_ += seconds_between(t0, Clock::now());
 }
@@ -355,12 +369,14 @@ bool Frontend::screenshot(const std::string& path) {
 }
 
 std::string Frontend::stats_text() const {
-    char buf[160];
+    char buf[200];
     double n = stats_.frames > 0 ? double(stats_.frames) : 1.0;
     std::snprintf(buf, sizeof buf,
-                  "Window frames: %ld at %dx%d, engine update %.2f ms, drawing %.2f ms per frame",
+                  "Window frames: %ld at %dx%d, engine update %.2f ms, drawing %.2f ms per frame"
+                  " (processor time %.2f ms)",
                   stats_.frames, window_.width(), window_.height(),
-                  stats_.update_seconds * 1000.0 / n, stats_.draw_seconds * 1000.0 / n);
+                  stats_.update_seconds * 1000.0 / n, stats_.draw_seconds * 1000.0 / n,
+                  stats_.cpu_seconds * 1000.0 / n);
     return buf;
 }
 

@@ -82,6 +82,9 @@ public:
         long frames = 0;
         double update_seconds = 0;  // engine work: the frame minus drawing
         double draw_seconds = 0;    // cameras, interface, overlays, presenting
+        // The process's processor time over the frames, every thread's (the
+        // software renderer's too): the work done, whatever else the machine runs.
+        double cpu_seconds = 0;
     };
     const Stats& stats() const { return stats_; }
     void reset_stats() { stats_ = {}; }
@@ -125,6 +128,7 @@ private:
     std::vector<std::string> typed_;
     engine::CallbackList<>::Id input_hook_ = 0, render_hook_ = 0, end_hook_ = 0;
     Clock::time_point frame_start_{};
+    double frame_cpu_start_ = 0;
     double frame_draw_ = 0;
     Stats stats_;
     // The frame-rate display and the video options last applied.

@@ -52,7 +52,8 @@ bool SceneRenderer::create() {
     sky_program_ = build_program("sky", sky_vertex_source, sky_fragment_source, "a_position");
     surfaces_.reserve(8);
     use_quality(engine::Application::instance().quality_level());
-    if (!surface_ || !line_program_ || !depth_program_ || !sky_program_) return false;
+    if (!surface_ || !line_program_ || !depth_program_ || !sky_program_ || !particles_.create())
+        return false;
     u_line_view_projection_ = gl::GetUniformLocation(line_program_, "u_view_projection");
     u_depth_light_model_ = gl::GetUniformLocation(depth_program_, "u_light_model");
     u_sky_forward_ = gl::GetUniformLocation(sky_program_, "u_forward");
@@ -138,6 +139,7 @@ void SceneRenderer::destroy() {
         m = {};
     };
     for (Mesh& m : meshes_) drop(m);
+    particles_.destroy();
     drop(quad_);
     drop(sky_);
     for (Surface& s : surfaces_)
@@ -192,6 +194,9 @@ SceneRenderer::Surface* SceneRenderer::surface_for(const RenderQuality& q) {
     s.shadow_offset = at("u_shadow_offset");
     s.shadow_map = at("u_shadow_map");
     s.shadow_params = at("u_shadow_params");
+    s.point_count = at("u_point_count");
+    s.point = at("u_point");
+    s.point_light = at("u_point_light");
     surfaces_.push_back(s);
     return &surfaces_.back();
 }
@@ -227,6 +232,37 @@ void SceneRenderer::set_model(const Mat4& model) {
     for (int col = 0; col < 3; ++col)
         for (int row = 0; row < 3; ++row) n[col * 3 + row] = inv(col, row);
     gl::UniformMatrix3fv(surface_->normal, 1, GL_FALSE, n);
+}
+
+void SceneRenderer::pick_lights(const engine::PointLights* lights, Vec3 eye, double now) {
+    point_count_ = 0;
+    if (!lights) return;
+    constexpr int most = engine::PointLights::most_drawn;
+    const engine::PointLight* picked[most] = {};
+    float far[most] = {};
+    for (const engine::PointLight* l : lights->all()) {
+        if (l->range <= 0 || l->intensity_at(now) <= 0) continue;
+        float d = engine::length(l->transform().position() - eye) - l->range;
+        // Kept nearest first; a nearer one pushes the farthest out.
+        int at = point_count_;
+        while (at > 0 && far[at - 1] > d) --at;
+        if (at >= most) continue;
+        int last = std::min(point_count_, most - 1);
+        for (int k = last; k > at; --k) picked[k] = picked[k - 1], far[k] = far[k - 1];
+        picked[at] = l;
+        far[at] = d;
+        point_count_ = std::min(point_count_ + 1, most);
+    }
+    for (int k = 0; k < point_count_; ++k) {
+        const engine::PointLight& l = *picked[k];
+        Vec3 p = l.transform().position();
+        float k_light = l.intensity_at(now);
+        point_[k * 4 + 0] = p.x, point_[k * 4 + 1] = p.y, point_[k * 4 + 2] = p.z;
+        point_[k * 4 + 3] = 1.0f / l.range;
+        point_light_[k * 3 + 0] = l.color.r * k_light;
+        point_light_[k * 3 + 1] = l.color.g * k_light;
+        point_light_[k * 3 + 2] = l.color.b * k_light;
+    }
 }
 
 void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures) {
@@ -337,6 +373,8 @@ void SceneRenderer::draw_sky(const engine::Camera& camera, const Lighting& l) {
 }
 
 void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Renderers& renderers,
+                                const engine::ParticleEmitters* particles,
+                                const engine::PointLights* lights,
                                 const engine::Environment* environment, Textures& textures,
                                 bool clear_color) {
     draw_calls_ = 0;
@@ -368,6 +406,7 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     Mat4 view = camera.view_matrix();
     Mat4 projection = camera.projection_matrix();
     Vec3 eye = camera.transform().position();
+    pick_lights(lights, eye, camera.world().time.time);
     const Surface& s = *surface_;
     auto begin_surfaces = [&] {
         gl::UseProgram(s.program);
@@ -382,6 +421,11 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
         gl::Uniform2f(s.fog, light.fog_start, light.fog_end);
         gl::Uniform3f(s.tiling, 1, 1, 1);
         gl::Uniform1i(s.texture, 0);
+        gl::Uniform1i(s.point_count, point_count_);
+        if (point_count_ > 0) {
+            gl::Uniform4fv(s.point, point_count_, point_);
+            gl::Uniform3fv(s.point_light, point_count_, point_light_);
+        }
         if (s.shadows) {
             gl::Uniform1i(s.shadow_map, 1);
             gl::UniformMatrix4fv(s.shadow_matrix, 1, GL_FALSE, shadow_fit_.texture.m);
@@ -423,6 +467,7 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }
+    if (particles) draw_calls_ += particles_.draw(camera, *particles, light, textures);
     if (s.shadows) {  // the shadow map may become a draw target again next frame
         gl::ActiveTexture(GL_TEXTURE1);
         gl::BindTexture(GL_TEXTURE_2D, 0);

@@ -6,7 +6,7 @@
 // gradient with the sun's disc behind everything. The application's quality
 // level picks the cheaper paths (render_quality.h). Opaque things draw first
 // with depth writes, then the sky where nothing was drawn, then translucent ones
-// (alpha below 1) farthest first.
+// (alpha below 1) farthest first, then the particles (particle_renderer.h).
 //
 // The gizmo pass (behaviours' on_gizmo_draw records) draws lines through the
 // main camera when the frontend turns it on.
@@ -14,12 +14,14 @@
 
 #include "app/window/gl_api.h"
 #include "app/window/lighting.h"
+#include "app/window/particle_renderer.h"
 #include "app/window/render_quality.h"
 #include "app/window/shadow_map.h"
 #include "app/window/textures.h"
 #include "engine/core/math/mat4.h"
 #include "engine/render/camera.h"
 #include "engine/render/gizmo.h"
+#include "engine/render/point_light.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -34,10 +36,13 @@ public:
     void destroy();
 
     // Draws the world's renderers as `camera` sees them into the bound target,
-    // lit by `environment` (none: the plain look). `clear_color`: the first
-    // camera of a frame clears to its background; a later one keeps the colour
-    // and clears depth only.
+    // lit by `environment` (none: the plain look) and the nearest of `lights`,
+    // and the particles of `particles` (none: no particles). `clear_color`: the first camera of a
+    // frame clears to its background; a later one keeps the colour and clears
+    // depth only.
     void draw_camera(const engine::Camera& camera, const engine::Renderers& renderers,
+                     const engine::ParticleEmitters* particles,
+                     const engine::PointLights* lights,
                      const engine::Environment* environment, Textures& textures,
                      bool clear_color);
     void draw_gizmos(const engine::Camera& camera, const engine::GizmoDraw& gizmos);
@@ -47,6 +52,8 @@ public:
     // The quality the latest camera drew at (shadows off when the map could not be made).
     const RenderQuality& quality() const { return quality_; }
     bool drew_shadows() const { return drew_shadows_; }
+    // Particles the latest camera drew.
+    int drew_particles() const { return particles_.drawn(); }
 
 private:
     struct Mesh {
@@ -65,7 +72,8 @@ private:
         GLint model = -1, view = -1, projection = -1, normal = -1, tiling = -1, color = -1,
               lit = -1, textured = -1, texture = -1, roughness = -1, eye = -1, sun = -1,
               sun_light = -1, sky_ambient = -1, ground_ambient = -1, fog_color = -1, fog = -1,
-              shadow_matrix = -1, shadow_offset = -1, shadow_map = -1, shadow_params = -1;
+              shadow_matrix = -1, shadow_offset = -1, shadow_map = -1, shadow_params = -1,
+              point_count = -1, point = -1, point_light = -1;
     };
     Surface* surface_for(const RenderQuality& q);
     void use_quality(int level);
@@ -74,6 +82,8 @@ private:
     void draw_sky(const engine::Camera& camera, const Lighting& lighting);
     void draw_renderer(const engine::Renderer& r, Textures& textures);
     void set_model(const engine::Mat4& model);
+    // The point lights nearest the eye into the surface uniforms.
+    void pick_lights(const engine::PointLights* lights, engine::Vec3 eye, double now);
 
     Mesh meshes_[5];
     Mesh quad_;  // sprites: unit quad in the xy plane with texture coordinates
@@ -82,6 +92,7 @@ private:
     Surface* surface_ = nullptr;     // the one in use
     RenderQuality quality_;
     int quality_level_ = -1;
+    ParticleRenderer particles_;
     ShadowMap shadow_map_;
     ShadowFit shadow_fit_;
     bool drew_shadows_ = false;
@@ -96,6 +107,8 @@ private:
     std::vector<Placed> translucent_;  // farthest first
     std::vector<float> lines_;
     size_t draw_calls_ = 0;
+    int point_count_ = 0;
+    float point_[4 * 4] = {}, point_light_[4 * 3] = {};
 };
 
 }  // namespace app::window

@@ -29,18 +29,35 @@ uniform vec3 u_sun;          // toward the sun, world space
 uniform vec3 u_sun_light;
 uniform vec3 u_sky_ambient;
 uniform vec3 u_ground_ambient;
+uniform int u_point_count;     // point lights (muzzle flashes, blasts), at most 4
+uniform vec4 u_point[4];       // position, 1 / range
+uniform vec3 u_point_light[4];
 #ifdef SHADOWS
 uniform mat4 u_shadow_matrix;  // world -> shadow map (0..1 in x, y and depth)
 uniform float u_shadow_offset; // world units along the normal against self-shadowing
 out vec3 v_shadow;
 #endif
+#ifdef PER_PIXEL
 out vec3 v_normal;
 out vec3 v_world;
-out vec3 v_view;  // the distance is taken per pixel: it is not linear across a face
-out vec2 v_uv;
-#ifndef PER_PIXEL
+#else
 out vec3 v_light;
 #endif
+out vec3 v_view;  // the distance is taken per pixel: it is not linear across a face
+out vec2 v_uv;
+
+// The point lights' diffuse light at `p` facing `n` (per pixel or per corner).
+vec3 point_light(vec3 p, vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < u_point_count; ++i) {
+        vec3 d = u_point[i].xyz - p;
+        float r = length(d);
+        float a = clamp(1.0 - r * u_point[i].w, 0.0, 1.0);
+        sum += u_point_light[i] * (a * a * max(dot(n, d / max(r, 0.001)), 0.0));
+    }
+    return sum;
+}
+
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     vec4 view = u_view * world;
@@ -52,8 +69,10 @@ void main() {
         uv *= a_uv.zw * vec2(length(m * a_tangent), length(m * b));
     }
     v_uv = uv * u_tiling.xy;
+#ifdef PER_PIXEL
     v_normal = n;
     v_world = world.xyz;
+#endif
     v_view = view.xyz;
 #ifdef SHADOWS
     v_shadow = (u_shadow_matrix * vec4(world.xyz + n * u_shadow_offset, 1.0)).xyz;
@@ -61,19 +80,21 @@ void main() {
 #ifndef PER_PIXEL
     vec3 ambient = mix(u_ground_ambient, u_sky_ambient, 0.5 + 0.5 * n.y);
     v_light = ambient + u_sun_light * max(dot(n, u_sun), 0.0);
+    if (u_point_count > 0) v_light += point_light(world.xyz, n);
 #endif
     gl_Position = u_projection * view;
 }
 )";
 
 const char* const surface_fragment_body = R"(
+#ifdef PER_PIXEL
 in vec3 v_normal;
 in vec3 v_world;
-in vec3 v_view;
-in vec2 v_uv;
-#ifndef PER_PIXEL
+#else
 in vec3 v_light;
 #endif
+in vec3 v_view;
+in vec2 v_uv;
 uniform vec4 u_color;
 uniform float u_lit;          // 0: unlit (sprites)
 uniform float u_textured;
@@ -86,6 +107,11 @@ uniform vec3 u_sky_ambient;
 uniform vec3 u_ground_ambient;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog;           // start, end
+#ifdef PER_PIXEL
+uniform int u_point_count;    // point lights (muzzle flashes, blasts), at most 4
+uniform vec4 u_point[4];      // position, 1 / range
+uniform vec3 u_point_light[4];
+#endif
 #ifdef SHADOWS
 in vec3 v_shadow;
 uniform sampler2DShadow u_shadow_map;
@@ -120,6 +146,20 @@ float sun_visibility(float distance) {
 }
 #endif
 
+#ifdef PER_PIXEL
+// The point lights' diffuse light at this pixel.
+vec3 point_light(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < u_point_count; ++i) {
+        vec3 d = u_point[i].xyz - v_world;
+        float r = length(d);
+        float a = clamp(1.0 - r * u_point[i].w, 0.0, 1.0);
+        sum += u_point_light[i] * (a * a * max(dot(n, d / max(r, 0.001)), 0.0));
+    }
+    return sum;
+}
+#endif
+
 void main() {
     float distance = length(v_view);
     vec4 base = u_color;
@@ -142,6 +182,7 @@ void main() {
             float power = exp2(2.0 + 8.0 * gloss);
             highlight = u_sun_light * (sun * gloss * gloss * 0.6 * pow(max(dot(n, h), 0.0), power));
         }
+        if (u_point_count > 0) light += point_light(n);
         c = c * light + highlight;
 #else
         c *= v_light;

@@ -15,6 +15,7 @@
 #include "platform/fpskit/damage/character_damage.h"
 #include "platform/fpskit/nav/navigation.h"
 #include "platform/fpskit/weapons/hitscan.h"
+#include "platform/fpskit/weapons/shot_effects.h"
 
 ENGINE_REGISTER(fpskit::Soldier, "Soldier") {
     t.field("patrol", &fpskit::Soldier::patrol);
@@ -771,7 +772,12 @@ void Soldier::shoot_once(Vec3 point) {
     hit.damage = weapon_damage * current_skill().damage_factor;
     hit.shooter = &object();
     hit.by_player = false;
-    fire_shot(w, origin, shot, range, hit, head_multiplier, &object());
+    ShotResult result = fire_shot(w, origin, shot, range, hit, head_multiplier, &object());
+    ShotEffects& effects = w.service<ShotEffects>();
+    effects.muzzle(origin, shot);
+    if (result.hit)
+        effects.impact(result.ray,
+                       result.target || result.ray.collider->object().compare_tag("Flesh"));
     play_kit_sound("rifle_shot_npc", origin);
     w.service<Combatants>().make_noise(origin, shot_noise_radius, side(), &object());
     ++shots_fired_;

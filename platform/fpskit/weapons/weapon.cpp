@@ -11,6 +11,7 @@
 #include "game/kit/kit_hooks.h"
 #include "platform/fpskit/core/combat.h"
 #include "platform/fpskit/core/kit_sound.h"
+#include "platform/fpskit/weapons/shot_effects.h"
 
 ENGINE_REGISTER(fpskit::Weapon, "Weapon") {
     using W = fpskit::Weapon;
@@ -60,7 +61,7 @@ constexpr float pi = 3.14159265358979f;
 constexpr std::string_view flesh_tag = "Flesh";
 const engine::Color mark_grey{0.25f, 0.25f, 0.25f, 1};
 const engine::Color mark_red{0.6f, 0.02f, 0.02f, 1};
-const engine::Color tracer_colour{1.0f, 0.85f, 0.45f, 1};
+const engine::Color tracer_colour{1.0f, 0.85f, 0.45f, 0.8f};
 
 engine::SceneObject& make_effect(engine::World& world, const char* name, engine::Color colour) {
     engine::SceneObject& o = world.create_object(name);
@@ -191,6 +192,7 @@ void Weapon::fire() {
     if (last_shot_.hit) {
         bool flesh = last_shot_.target || last_shot_.ray.collider->object().compare_tag(flesh_tag);
         place_mark(last_shot_.ray, flesh, now);
+        w.service<ShotEffects>().impact(last_shot_.ray, flesh);
         play_kit_sound(flesh ? "hit_flesh" : "hit_wall", last_shot_.ray.point);
         if (last_shot_.target && hit_marker) {
             show(hit_marker.get(), true);
@@ -222,10 +224,15 @@ void Weapon::place_tracer(engine::Vec3 from, engine::Vec3 to, double now) {
     engine::Vec3 d = to - from;
     float len = engine::length(d);
     if (len < 1e-3f) return;
+    // A streak out along the shot, not a beam from the barrel: it starts a little
+    // way out and is at most a few metres long.
+    engine::Vec3 along = d / len;
+    float start = std::min(1.5f, len * 0.25f);
+    float streak = std::min(len - start, 6.0f);
     engine::Transform& tr = o->transform();
-    tr.set_position(from + d * 0.5f);
-    tr.set_rotation(engine::Quat::look_rotation(d / len));
-    tr.set_local_scale({0.015f, 0.015f, len});
+    tr.set_position(from + along * (start + streak * 0.5f));
+    tr.set_rotation(engine::Quat::look_rotation(along));
+    tr.set_local_scale({0.012f, 0.012f, streak});
     show(o, true);
     t.hide_at = now + double(tracer_time);
 }
