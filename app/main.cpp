@@ -196,6 +196,8 @@ int main(int argc, char** argv) {
         std::filesystem::remove(settings_path, ec);
     }
     engine::stored_settings().open(settings_path);
+    // A bot's run on a fresh store keeps nothing worth waiting for the disk for.
+    if (opt.fresh_settings && (opt.autopilot || replay)) engine::stored_settings().set_flush(false);
     try {
         for (const auto& [name, value] : opt.set_options)
             platform::options::set_text(name, value, true);

@@ -41,6 +41,7 @@ void fresh_store() {
     std::error_code ec;
     std::filesystem::remove(dir / "settings.json", ec);
     engine::stored_settings().open((dir / "settings.json").string());
+    engine::stored_settings().set_flush(false);  // as the executable's autopilot runs
     fpskit::set_nav_cache_dir((dir / "nav").string());
 }
 
