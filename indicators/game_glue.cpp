@@ -2,7 +2,7 @@
 
 #include "engine/data/registry.h"
 #include "indicators/direction_register.h"
-#include "indicators/register_access.h"
+#include "indicators/internal/register_access.h"
 
 ENGINE_REGISTER(game::demageindicator, "demageindicator") {
     t.operation("show", &game::demageindicator::show);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshots in docs/screenshots/: the menu, a level in
-# play, a firefight, the level-complete and level-failed panels and the options screen, taken by the game's own window at 1280x720
+# play, a firefight, the level-complete and level-failed panels, the options screen and
+# the desert maps from above, taken by the game's own window at 1280x720
 # (on a virtual X display through xvfb-run when there is one; otherwise on the
 # display there is). Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -41,7 +42,7 @@ click Canvas/mainmenu/Level1
 seconds 9
 screenshot $out/level.png
 # A firefight: close to the first pack, the rifle firing at one of them.
-controller-move Player -10 0 36
+controller-move Player -16 0 34
 frames 2
 player-face Levels/Level1/Pack0/Enemy2
 player-fire 12
@@ -56,6 +57,36 @@ call GameManager UI_Custom.hide_levelComplete
 player-hurt 500
 seconds 2
 screenshot $out/level_failed.png
+# The desert maps from above: the level's fly-over camera held over a corner of
+# its map, the player's camera and the interface off.
+load splash
+seconds 7.1
+click Canvas/teammenu/CTForces
+click Canvas/mainmenu/Level1
+frames 3
+ads-close
+seconds 2.8
+enable Levels/Level1/FlyOver/FlyCamera Movement false
+set-transform Levels/Level1/FlyOver/FlyCamera position -52 38 -62
+set-transform Levels/Level1/FlyOver/FlyCamera rotation 32 38 0
+deactivate Player/PlayerCamera
+deactivate Canvas
+frames 2
+screenshot $out/map_dust1map.png
+load splash
+seconds 7.1
+click Canvas/teammenu/CTForces
+click Canvas/mainmenu/Level2
+frames 3
+ads-close
+seconds 2.8
+enable Levels/Level2/FlyOver/FlyCamera Movement false
+set-transform Levels/Level2/FlyOver/FlyCamera position -62 40 -64
+set-transform Levels/Level2/FlyOver/FlyCamera rotation 32 42 0
+deactivate Player/PlayerCamera
+deactivate Canvas
+frames 2
+screenshot $out/map_dust2map.png
 CON
 
 run=("$build/app/fireteam" --window --screen 1280x720 --assets "$root/assets"

@@ -73,7 +73,42 @@ void UpdateList::invoke(float t) {
     ++readers_;
     ++depth_;
     Scope scope{*this, generation_};
-    for (size_t i = 0; i < n; ++i) callbacks[i].invoke(callbacks[i].target, t);
+    for (size_t i = 0; i < n;) {
+        const auto f = callbacks[i].invoke;
+        const RunInvoke run = run_of(f);
+        if (!run) {
+            f(callbacks[i].target, t);
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < n && callbacks[end].invoke == f) ++end;
+        run(callbacks + i, end - i, t);
+        i = end;
+    }
+}
+
+namespace {
+struct RunEntry {
+    void (*invoke)(void*, float);
+    UpdateList::RunInvoke run;
+};
+// Few kinds give runs; a short table read in order.
+constexpr size_t max_runs = 16;
+std::array<RunEntry, max_runs> g_runs{};
+size_t g_run_count = 0;
+}  // namespace
+
+void UpdateList::set_run(void (*invoke)(void*, float), RunInvoke run) {
+    for (size_t i = 0; i < g_run_count; ++i)
+        if (g_runs[i].invoke == invoke) return;
+    if (g_run_count < max_runs) g_runs[g_run_count++] = {invoke, run};
+}
+
+UpdateList::RunInvoke UpdateList::run_of(void (*invoke)(void*, float)) {
+    for (size_t i = 0; i < g_run_count; ++i)
+        if (g_runs[i].invoke == invoke) return g_runs[i].run;
+    return nullptr;
 }
 
 // --- registration ---------------------------------------------------------------

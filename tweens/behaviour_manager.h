@@ -74,7 +74,14 @@ public:
     // that throws ends the dispatch (the exception goes to the caller).
     void invoke(float t);
 
+    // A run of consecutive callbacks with the same invoke function may be
+    // handed to one call that steps them all (a tween kind's loop): same order,
+    // same effect as calling them one by one.
+    using RunInvoke = void (*)(const UpdateCallback* items, size_t n, float t);
+    static void set_run(void (*invoke)(void*, float), RunInvoke run);
+
 private:
+    static RunInvoke run_of(void (*invoke)(void*, float));
     void make_writable();
     std::vector<UpdateCallback> items_;
     std::vector<std::vector<UpdateCallback>> retired_;  // buffers running dispatches read

@@ -46,7 +46,7 @@ void TweenFactor::SetPosition(float _position, TweenFlag flags) {
 
 // --- ITween -------------------------------------------------------------------------
 
-ITween::ITween() : onEvaluate([](float) {}) {}
+ITween::ITween() : onEvaluate([](float) {}) { _animation.keep_linear_in(&linear_); }
 
 engine::AnimationCurve ITween::default_curve() {
     return engine::AnimationCurve({{0, 0, 0, 1}, {1, 1, 1, 0}});

@@ -86,30 +86,46 @@ public:
     };
 
     ITween();
+    ITween(const ITween&) = delete;
+    ITween& operator=(const ITween&) = delete;
 
     // Saved with the scene: flags, update, _animation, delay, duration, events
-    // (registered in that order); the rest is run-time state. What a step reads
-    // comes first, straight after the behaviour's own fields, so that a step of
-    // the dispatcher touches one or two cache lines of the tween (tweens of one
-    // kind lie side by side in their component pool); the rest follows.
-    float time = 0;                           // run time: delay accumulator, 0 when enabled
-    float delay = 0;          // seconds on the mode's clock before the first movement
-    float perDelta = 1;                       // run time: position change per second
-    TweenFactor factor{0, true};              // run time: the play state
-    Flag flags = Flag::None;  // repeat mode
-    TweenCurve _animation = default_curve();  // maps the position to the kind's factor
-
-private:
-    // A kind's direct writer (see set_writer), read by every step.
-    using Writer = void (*)(ITween& self, float eased);
-    Writer writer_ = nullptr;
-
-public:
+    // (registered in that order); the rest is run-time state. The fields a step
+    // of the dispatcher reads come last, starting a cache line of their own, so
+    // that with the first fields of a kind (its `from`, `to` and target) they
+    // fill one line: a step touches that line of the tween and its target.
     BehaviourManager::Mode update = BehaviourManager::Mode::FixedStep;  // which list drives it
     float duration = 1;                       // seconds for one pass from 0 to 1
     std::vector<Event> events;                // event entries, in the designer's order
     Applier onEvaluate;  // run time: the kind's applier, fetched once when created
+    TweenCurve _animation = default_curve();  // maps the position to the kind's factor
 
+private:
+    // A kind's direct writer (see set_writer).
+    using Writer = void (*)(ITween& self, float eased);
+    using Target = const void* (*)(const ITween& self);
+    static const void* no_target(const ITween&) { return nullptr; }
+    Writer writer_ = nullptr;
+    // The list this tween is registered in while enabled (even when `update` is
+    // changed meanwhile, the registration is taken out of the right list).
+    bool resolved_ = false;
+    bool registered_ = false;
+    BehaviourManager::Mode registered_mode_ = BehaviourManager::Mode::Manual;
+    void (*step_)(void*, float) = &step_general;  // what the dispatcher calls
+    void (*registered_step_)(void*, float) = nullptr;  // what it was registered with
+
+public:
+    alignas(64) float time = 0;  // run time: delay accumulator, 0 when enabled
+    float delay = 0;             // seconds on the mode's clock before the first movement
+    float perDelta = 1;          // run time: position change per second
+    TweenFactor factor{0, true};  // run time: the play state
+    Flag flags = Flag::None;      // repeat mode
+
+private:
+    // Whether _animation is the straight line, kept by the curve itself.
+    bool linear_ = true;
+
+public:
     // The curve a new tween gets: the straight line value = time from 0 to 1.
     static engine::AnimationCurve default_curve();
 
@@ -155,10 +171,14 @@ protected:
     // from Evaluate(). With a writer the dispatcher runs step_writing<W>: the
     // whole step inline for the common case (no delay left, the straight-line
     // curve, a position that stays within 0..1), the full OnUpdate otherwise.
-    template <Writer W>
+    // Target (optional) gives the address the writer writes, so a run of the
+    // kind's tweens can fetch it ahead.
+    template <Writer W, Target T = &no_target>
     void set_writer() {
         writer_ = W;
         step_ = &step_writing<W>;
+        static const bool run_set = (UpdateList::set_run(&step_writing<W>, &step_run<W, T>), true);
+        (void)run_set;
     }
 
 private:
@@ -174,22 +194,40 @@ private:
     void resolve();
     void fire_first(When when);
     void fire_end_events(When end);
+    // The common step inline: no delay left, the straight-line curve, a
+    // position that stays within 0..1. False: the full OnUpdate must run.
     template <Writer W>
-    static void step_writing(void* self, float deltaTime) {
-        ITween& t = *static_cast<ITween*>(self);
-        if (t.time < t.delay || !t._animation.is_linear() || t.factor.finish) {
-            t.OnUpdate(deltaTime);
-            return;
-        }
-        if (deltaTime == 0.0f) return;
+    static bool step_inline(ITween& t, float deltaTime) {
+        if (t.time < t.delay || !t.linear_ || t.factor.finish) return false;
+        if (deltaTime == 0.0f) return true;
         const float p = t.factor.UpdatePosition(t.perDelta * deltaTime);
-        if (!(p >= 0.0f && p <= 1.0f)) {
-            t.UpdateFactor(p);  // an end: wrap, finish, events
-            return;
-        }
+        if (!(p >= 0.0f && p <= 1.0f)) return false;
         t.factor.position = p;
         t.factor.end = When{};
         W(t, TweenCurve::linear(p));
+        return true;
+    }
+    template <Writer W>
+    static void step_writing(void* self, float deltaTime) {
+        ITween& t = *static_cast<ITween*>(self);
+        if (!step_inline<W>(t, deltaTime)) t.OnUpdate(deltaTime);
+    }
+    // A run of tweens of one kind in a list: the steps in one loop, the line a
+    // step reads fetched some tweens ahead and, once that has arrived, the
+    // target the writer will write (Target gives its address, or null).
+    template <Writer W, Target T>
+    static void step_run(const UpdateCallback* items, size_t n, float deltaTime) {
+        constexpr size_t ahead = 16, target_ahead = 8;
+        const auto tween = [items](size_t i) { return static_cast<ITween*>(items[i].target); };
+        for (size_t i = 0; i < n; ++i) {
+            if (i + ahead < n) __builtin_prefetch(&tween(i + ahead)->time, 1);
+            if (i + target_ahead < n) {
+                if (const void* target = T(*tween(i + target_ahead)))
+                    __builtin_prefetch(target, 1);
+            }
+            ITween& t = *tween(i);
+            if (!step_inline<W>(t, deltaTime)) t.OnUpdate(deltaTime);
+        }
     }
     static void step_general(void* self, float deltaTime) {
         static_cast<ITween*>(self)->OnUpdate(deltaTime);
@@ -197,14 +235,6 @@ private:
     BehaviourManager::Callback step_callback() const {
         return BehaviourManager::Callback{const_cast<ITween*>(this), step_};
     }
-
-    // The list this tween is registered in while enabled (even when `update` is
-    // changed meanwhile, the registration is taken out of the right list).
-    bool resolved_ = false;
-    bool registered_ = false;
-    BehaviourManager::Mode registered_mode_ = BehaviourManager::Mode::Manual;
-    void (*step_)(void*, float) = &step_general;  // what the dispatcher calls
-    void (*registered_step_)(void*, float) = nullptr;  // what it was registered with
 };
 
 }  // namespace Flen

@@ -17,6 +17,10 @@ void TweenAlpha::write_group(ITween& self, float eased) {
     if (t.group_cache_) t.group_cache_->alpha = t.from + (t.to - t.from) * eased;
 }
 
+const void* TweenAlpha::group_target(const ITween& self) {
+    return static_cast<const TweenAlpha&>(self).group_cache_;
+}
+
 ITween::Applier TweenAlpha::Evaluate() {
     if (!SetAlpha) {
         engine::SceneObject& o = object();
@@ -40,7 +44,7 @@ ITween::Applier TweenAlpha::Evaluate() {
             SetAlpha = [](float) {};
         }
     }
-    if (group_.assigned()) set_writer<&write_group>();
+    if (group_.assigned()) set_writer<&write_group, &group_target>();
     return [this](float f) { SetAlpha(from + (to - from) * f); };
 }
 

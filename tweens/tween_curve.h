@@ -24,6 +24,20 @@ public:
         assign(std::move(curve));
         return *this;
     }
+    // A copy has no owner flag of its own (see keep_linear_in); an assignment
+    // keeps the target's.
+    TweenCurve(const TweenCurve& other) { assign(other.curve_); }
+    TweenCurve& operator=(const TweenCurve& other) {
+        if (this != &other) assign(other.curve_);
+        return *this;
+    }
+
+    // Keeps *flag equal to is_linear() from now on, through every assignment:
+    // the owner's step reads the flag beside its other hot fields.
+    void keep_linear_in(bool* flag) {
+        linear_flag_ = flag;
+        if (flag) *flag = linear_;
+    }
 
     // The same value as curve().evaluate(t).
     float evaluate(float t) const {
@@ -67,6 +81,7 @@ private:
             return k.time == t && k.value == v && k.in_tangent == in && k.out_tangent == out;
         };
         linear_ = keys.size() == 2 && same(keys[0], 0, 0, 0, 1) && same(keys[1], 1, 1, 1, 0);
+        if (linear_flag_) *linear_flag_ = linear_;
     }
 
     // What a step reads first; the curve itself last.
@@ -75,6 +90,7 @@ private:
     uint8_t count_ = 0;
     std::array<engine::Keyframe, inline_capacity> keys_{};
     engine::AnimationCurve curve_;
+    bool* linear_flag_ = nullptr;
 };
 
 }  // namespace Flen

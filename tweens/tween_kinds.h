@@ -59,6 +59,7 @@ protected:
 
 private:
     static void write_group(ITween& self, float eased);
+    static const void* group_target(const ITween& self);
     engine::Ref<engine::CanvasGroup> group_;
 };
 

@@ -45,7 +45,6 @@ private:
     friend class Scheduler;
     bool started_ = false;
     bool pending_start_ = false;
-    int32_t phase_index_[phase_count] = {-1, -1, -1};
     uint32_t first_sequence_ = 0;  // the scheduler's list of this behaviour's sequences
     uint32_t last_sequence_ = 0;
 };

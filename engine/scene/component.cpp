@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "engine/core/log.h"
-#include "engine/scene/block_pool.h"
+#include "engine/scene/internal/block_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/types/type_info.h"
@@ -24,6 +24,18 @@ void* Component::operator new(std::size_t size) {
 void Component::operator delete(void* block, std::size_t size) noexcept {
     if (BlockPool* pool = BlockPool::for_component(size)) pool->release(block);
     else ::operator delete(block);
+}
+
+void* Component::operator new(std::size_t size, std::align_val_t align) {
+    if (std::size_t(align) <= BlockPool::block_alignment && size % std::size_t(align) == 0)
+        return operator new(size);
+    return ::operator new(size, align);
+}
+
+void Component::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    if (std::size_t(align) <= BlockPool::block_alignment && size % std::size_t(align) == 0)
+        operator delete(block, size);
+    else ::operator delete(block, align);
 }
 
 void Component::set_enabled(bool on) {

@@ -3,6 +3,7 @@
 // lifecycle calls the engine makes on all components (created, enabled,
 // disabled, destroyed); behaviours add the per-frame calls.
 #include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,10 @@ public:
     // components of one type made together lie together.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
+    // Types aligned to a cache line (a hot run of fields starting a line): pool
+    // blocks are aligned to 64 bytes when their size is a multiple of 64.
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
 
     // Lifecycle hooks.
     virtual void on_created() {}

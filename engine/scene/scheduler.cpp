@@ -211,6 +211,10 @@ void Scheduler::resume_frame(double now) {
     next_frame_due_.clear();
     // Those waking by now, earliest first; one stopped by an earlier one stays asleep.
     timed_.collect_due(now, due_);
+    // The sleepers' slots and frames have gone cold while they slept: ask for
+    // them all before resuming the first.
+    for (const TimerWheel::Due& d : due_) __builtin_prefetch(&slots_[d.slot]);
+    for (const TimerWheel::Due& d : due_) __builtin_prefetch(slots_[d.slot].current.address());
     for (size_t i = 0; i < due_.size(); ++i) {
         const TimerWheel::Due d = due_[i];
         if (slots_[d.slot].token == d.order) resume(d.slot);

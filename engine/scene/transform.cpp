@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/block_pool.h"
+#include "engine/scene/internal/block_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/types/type_registry.h"

@@ -13,7 +13,9 @@ namespace engine {
 
 enum class Space { self, world };
 
-class Transform : public Component {
+// A transform starts a cache line and its local pose follows the component's
+// own fields in that line, so a position write touches one line.
+class alignas(64) Transform : public Component {
 public:
     // Transforms have a pool of their own (block_pool.h): the transforms of a
     // scene lie side by side, apart from the other components.

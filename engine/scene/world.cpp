@@ -257,22 +257,30 @@ void World::refresh_live(Component& c) {
     }
 }
 
+World::PhaseIndex& World::phase_index(const Behaviour& b) {
+    const size_t slot = b.id().slot;
+    if (slot >= phase_index_.size()) phase_index_.resize(slot + 1);
+    return phase_index_[slot];
+}
+
 void World::phase_add(Behaviour& b) {
     uint8_t mask = b.type_->phases();
+    PhaseIndex& index = phase_index(b);
     for (int p = 0; p < phase_count; ++p) {
-        if (!(mask & (1u << p)) || b.phase_index_[p] >= 0) continue;
-        b.phase_index_[p] = int32_t(phases_[p].items.size());
+        if (!(mask & (1u << p)) || index.at[p] >= 0) continue;
+        index.at[p] = int32_t(phases_[p].items.size());
         phases_[p].items.push_back(&b);
     }
 }
 
 void World::phase_remove(Behaviour& b) {
+    PhaseIndex& index = phase_index(b);
     for (int p = 0; p < phase_count; ++p) {
-        int32_t i = b.phase_index_[p];
+        int32_t i = index.at[p];
         if (i < 0) continue;
         phases_[p].items[size_t(i)] = nullptr;
         ++phases_[p].holes;
-        b.phase_index_[p] = -1;
+        index.at[p] = -1;
     }
     if (b.pending_start_) {
         auto it = std::find(pending_start_.begin(), pending_start_.end(), &b);
@@ -305,7 +313,7 @@ void World::run_phase(Phase phase) {
         for (size_t r = 0; r < list.items.size(); ++r) {
             Behaviour* b = list.items[r];
             if (!b) continue;
-            b->phase_index_[int(phase)] = int32_t(w);
+            phase_index(*b).at[int(phase)] = int32_t(w);
             list.items[w++] = b;
         }
         list.items.resize(w);

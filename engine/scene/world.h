@@ -182,6 +182,13 @@ private:
     std::unordered_map<std::string, SceneObject*, StringHash, std::equal_to<>> prefabs_;
     ObjectIndex names_, tags_;
     PhaseList phases_[phase_count];
+    // Where each behaviour stands in the phase lists (-1: not in it), by object
+    // slot: kept here so a behaviour's own block stays small.
+    struct PhaseIndex {
+        int32_t at[phase_count] = {-1, -1, -1};
+    };
+    std::vector<PhaseIndex> phase_index_;
+    PhaseIndex& phase_index(const Behaviour& b);
     std::vector<Behaviour*> pending_start_;
     std::vector<ObjectId> destroy_objects_, destroy_components_;
     std::string scene_name_;

@@ -5,8 +5,48 @@
 #include <utility>
 
 namespace engine {
+namespace {
 
-TimerWheel::TimerWheel() : buckets_(size_t(overflow) + 1) {}
+// The buffers of drained buckets, handed to buckets that get a wait again, so
+// that a ring whose waits move on through fresh buckets allocates nothing once
+// the frames have settled (shared by the wheels of the main thread).
+std::vector<std::vector<TimerWheel::Due>>& spare_buffers() {
+    static auto* spare = [] {
+        auto* s = new std::vector<std::vector<TimerWheel::Due>>();
+        s->reserve(4096);
+        return s;
+    }();
+    return *spare;
+}
+
+void push(std::vector<TimerWheel::Due>& bucket, const TimerWheel::Due& e) {
+    if (bucket.capacity() == 0) {
+        auto& spare = spare_buffers();
+        if (!spare.empty()) {
+            bucket.swap(spare.back());
+            spare.pop_back();
+        }
+    }
+    // A bucket that must grow takes the largest size any bucket has needed,
+    // so each buffer in circulation grows at most once more.
+    static size_t largest = 8;
+    if (bucket.size() == bucket.capacity()) {
+        largest = std::max(largest, bucket.capacity() * 2);
+        bucket.reserve(largest);
+    }
+    bucket.push_back(e);
+}
+
+void retire(std::vector<TimerWheel::Due>& bucket) {
+    if (bucket.capacity() != 0) spare_buffers().push_back(std::move(bucket));
+}
+
+}  // namespace
+
+TimerWheel::TimerWheel() : buckets_(size_t(overflow) + 1) {
+    pending_.reserve(pending_limit);
+    pending_buckets_.reserve(pending_limit);
+}
 
 int64_t TimerWheel::tick_of(double wake) {
     const double t = std::floor(wake * ticks_per_second);
@@ -24,8 +64,8 @@ void TimerWheel::insert(uint32_t slot, double wake, uint64_t order) {
         ++count_;
     }
     orders_[slot] = order;
-    const int64_t tick = tick_of(wake);
-    buckets_[size_t(bucket_of(tick))].push_back({wake, order, tick, slot});
+    pending_.push_back({wake, order, slot});
+    if (pending_.size() >= pending_limit) place_pending();
     if (stale_ > count_ + 4096) drop_stale();
 }
 
@@ -37,11 +77,13 @@ void TimerWheel::remove(uint32_t slot) {
     if (stale_ > count_ + 4096) drop_stale();
 }
 
-// The level is the lowest whose block (of 64^(level+1) ticks) holds both the
-// wait's tick and the base; ticks already passed go to the base's bucket.
+// The first level is a ring over the next 16384 ticks from the base; further
+// on, the level is the lowest whose block (of 2^14 * 64^level ticks) holds both
+// the wait's tick and the base. Ticks already passed go to the base's bucket.
 int TimerWheel::bucket_of(int64_t tick) const {
     const int64_t t = std::max(tick, base_);
-    for (int level = 0; level < levels; ++level) {
+    if (t - base_ < (int64_t(1) << first_bits)) return int(t & ((int64_t(1) << first_bits) - 1));
+    for (int level = 1; level < levels; ++level) {
         const int above = shift_of(level) + bits_of(level);
         if ((t >> above) == (base_ >> above)) {
             const int64_t mask = (int64_t(1) << bits_of(level)) - 1;
@@ -49,6 +91,28 @@ int TimerWheel::bucket_of(int64_t tick) const {
         }
     }
     return overflow;
+}
+
+// The buckets of the new waits are far apart and long untouched: ask for all
+// of their ends first, then append.
+void TimerWheel::place_pending() {
+    if (pending_.empty()) return;
+    pending_buckets_.clear();
+    for (const Entry& e : pending_) {
+        const int b = live(e) ? bucket_of(tick_of(e.wake)) : -1;
+        pending_buckets_.push_back(b);
+        if (b >= 0) __builtin_prefetch(&buckets_[size_t(b)]);
+    }
+    for (int b : pending_buckets_) {
+        if (b < 0) continue;
+        const Bucket& bucket = buckets_[size_t(b)];
+        __builtin_prefetch(bucket.data() + bucket.size(), 1);
+    }
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_buckets_[i] < 0) --stale_;
+        else push(buckets_[size_t(pending_buckets_[i])], pending_[i]);
+    }
+    pending_.clear();
 }
 
 // Places every live wait of a bucket again, against the current base.
@@ -63,7 +127,7 @@ void TimerWheel::replace_bucket(int bucket) {
             --stale_;
             continue;
         }
-        buckets_[size_t(bucket_of(e.tick))].push_back(e);
+        push(buckets_[size_t(bucket_of(tick_of(e.wake)))], e);
     }
     moving_.clear();
 }
@@ -77,7 +141,7 @@ void TimerWheel::take_due(int bucket, double now, std::vector<Due>& due) {
         if (!live(e)) {
             --stale_;
         } else if (e.wake <= now) {
-            due.push_back({e.wake, e.order, e.slot});
+            due.push_back(e);
             orders_[e.slot] = 0;
             --count_;
         } else {
@@ -85,12 +149,14 @@ void TimerWheel::take_due(int bucket, double now, std::vector<Due>& due) {
         }
     }
     b.resize(kept);
+    if (kept == 0) retire(b);
 }
 
 // Stale entries outnumber the live ones: sweep them all out.
 void TimerWheel::drop_stale() {
-    for (Bucket& b : buckets_)
-        std::erase_if(b, [this](const Entry& e) { return !live(e); });
+    const auto stale = [this](const Entry& e) { return !live(e); };
+    for (Bucket& b : buckets_) std::erase_if(b, stale);
+    std::erase_if(pending_, stale);
     stale_ = 0;
 }
 
@@ -98,17 +164,22 @@ void TimerWheel::collect_due(double now, std::vector<Due>& due) {
     due.clear();
     const int64_t target = tick_of(now);
     if (count_ == 0) {
+        pending_.clear();
         if (stale_ != 0) drop_stale();
         base_ = std::max(base_, target);
         return;
     }
     if (target - base_ > max_walk) {
         // A long jump: start the wheel again at the target.
+        place_pending();
         base_ = target;
         for (int b = 0; b <= overflow; ++b) replace_bucket(b);
+    } else {
+        place_pending();
     }
+    constexpr int64_t first_mask = (int64_t(1) << first_bits) - 1;
     for (;;) {
-        take_due(int(base_ & ((int64_t(1) << first_bits) - 1)), now, due);
+        take_due(int(base_ & first_mask), now, due);
         if (base_ >= target) break;
         ++base_;
         // Entering a new block of a level above: its bucket comes down.
@@ -119,6 +190,9 @@ void TimerWheel::collect_due(double now, std::vector<Due>& due) {
         }
         if ((base_ & ((int64_t(1) << total_bits) - 1)) == 0) replace_bucket(overflow);
     }
+    // The next frame reads the bucket after this one: fetch it now.
+    const Bucket& next = buckets_[size_t((base_ + 1) & first_mask)];
+    if (!next.empty()) __builtin_prefetch(next.data());
     const auto earlier = [](const Due& a, const Due& b) {
         return a.wake != b.wake ? a.wake < b.wake : a.order < b.order;
     };
@@ -137,6 +211,7 @@ void TimerWheel::collect_due(double now, std::vector<Due>& due) {
 
 void TimerWheel::clear() {
     for (Bucket& b : buckets_) b.clear();
+    pending_.clear();
     std::fill(orders_.begin(), orders_.end(), 0);
     count_ = 0;
     stale_ = 0;

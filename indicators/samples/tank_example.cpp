@@ -8,7 +8,7 @@
 #include "engine/data/registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
-#include "indicators/register_access.h"
+#include "indicators/internal/register_access.h"
 
 namespace Vektra {
 

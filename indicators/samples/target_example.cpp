@@ -3,7 +3,7 @@
 #include "engine/data/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
-#include "indicators/register_access.h"
+#include "indicators/internal/register_access.h"
 
 ENGINE_REGISTER(Vektra::TargetExample, "TargetExample") {}
 

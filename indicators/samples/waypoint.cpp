@@ -1,7 +1,7 @@
 #include "indicators/samples/waypoint.h"
 
 #include "engine/data/registry.h"
-#include "indicators/register_access.h"
+#include "indicators/internal/register_access.h"
 
 ENGINE_REGISTER(Vektra::Waypoint, "Waypoint") {}
 

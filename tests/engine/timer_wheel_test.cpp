@@ -81,5 +81,43 @@ TEST(TimerWheel, APastWakeOrALongJumpStillWakes) {
     EXPECT_EQ(due_slots(wheel, 60000.0), std::vector<uint32_t>{2});
 }
 
+TEST(TimerWheel, WaitsAcrossTheFirstRingsEndAndBeyondItWakeOnTime) {
+    // The first level reaches 256 s ahead of where the wheel stands, whatever
+    // block of ticks that falls in; further waits come down from above.
+    struct Case {
+        double start, wake;
+    };
+    const Case cases[] = {{250.0, 260.0}, {255.9, 256.1}, {250.0, 510.0},
+                          {250.0, 520.0}, {100.0, 356.5}, {30000.0, 30300.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wake);
+        TimerWheel wheel;
+        EXPECT_TRUE(due_slots(wheel, c.start).empty());
+        wheel.insert(1, c.wake, 1);
+        double now = c.start;
+        for (; now + 1.0 / 60.0 < c.wake; now += 1.0 / 60.0)
+            ASSERT_TRUE(due_slots(wheel, now).empty()) << now;
+        EXPECT_EQ(due_slots(wheel, c.wake), std::vector<uint32_t>{1});
+        EXPECT_EQ(wheel.size(), 0u);
+    }
+}
+
+TEST(TimerWheel, WaitsGivenUpBeforeTheWheelIsReadAgainNeverFire) {
+    // More new waits than are gathered before placing, some given up, some
+    // replaced, all before the next read.
+    TimerWheel wheel;
+    for (uint32_t s = 1; s <= 600; ++s) wheel.insert(s, 0.5 + s * 0.001, s);
+    for (uint32_t s = 1; s <= 600; s += 2) wheel.remove(s);
+    for (uint32_t s = 2; s <= 600; s += 4) wheel.insert(s, 5.0, 1000 + s);
+    EXPECT_EQ(wheel.size(), 300u);
+    std::vector<uint32_t> want;
+    for (uint32_t s = 4; s <= 600; s += 4) want.push_back(s);
+    EXPECT_EQ(due_slots(wheel, 2.0), want);
+    want.clear();
+    for (uint32_t s = 2; s <= 600; s += 4) want.push_back(s);
+    EXPECT_EQ(due_slots(wheel, 5.0), want);
+    EXPECT_EQ(wheel.size(), 0u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/ui/label.h"
+#include "platform/input/input.h"
 #include "game/missions/c4script.h"
 #include "game/missions/flycamera.h"
 #include "game/missions/winnercam.h"
@@ -69,6 +70,41 @@ TEST_F(FlyCameraTest, DeactivatedMidwayItStopsAndDoesNotStartAgain) {
     object("Intro").set_active(true);
     step_seconds(5);
     EXPECT_EQ(state(), "1000");  // left as the fly-over had it
+}
+
+// Any key, mouse button or touch that begins while the fly-over camera is on
+// ends the fly-over in that frame; one before the camera comes on does nothing.
+TEST_F(FlyCameraTest, AnyKeyOrTouchDuringTheFlyOverSkipsToItsEnd) {
+    using platform::input::Input;
+    using platform::input::Key;
+    using platform::input::TouchPhase;
+    struct Case {
+        const char* name;
+        void (*press)(Input&);
+    };
+    const Case cases[] = {
+        {"key", [](Input& in) { in.key_event(Key::Space, true); }},
+        {"mouse button", [](Input& in) { in.key_event(Key::Mouse0, true); }},
+        {"touch", [](Input& in) { in.touch_event(3, TouchPhase::Began, {100, 100}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input::instance().reset();
+        start(1.0f, 4.0f);
+        c.press(Input::instance());  // before the camera: ignored
+        step_seconds(1.1);
+        EXPECT_EQ(state(), "1000");
+        Input::instance().reset();
+        step_seconds(0.5);
+        EXPECT_EQ(state(), "1000");
+        c.press(Input::instance());
+        step();
+        EXPECT_EQ(state(), "0111");
+        EXPECT_EQ(world->scheduler().running_count(), 0u);
+        step_seconds(5);  // the fly-over's own end does not come again
+        EXPECT_EQ(state(), "0111");
+        EXPECT_FALSE(logged_fault());
+    }
 }
 
 TEST_F(FlyCameraTest, AnUnassignedObjectEndsTheSequenceThere) {

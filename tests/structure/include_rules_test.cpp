@@ -6,6 +6,7 @@
 //   game/, indicators/, tweens/ never include the shooter kit;
 //   inside engine/, a folder includes only itself and the folders below it in
 //   one order (so the engine's folders never include each other in a cycle).
+//   a header under an internal/ folder is included only inside its own layer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,3 +125,20 @@ TEST(IncludeRules, EngineFoldersIncludeOnlyTheFoldersBelowThem) {
 }
 
 }  // namespace
+
+// A header in an internal/ folder belongs to its layer's own sources (and the
+// tests); the build does not expose it to other layers either.
+TEST(IncludeRules, InternalHeadersStayInsideTheirLayer) {
+    const fs::path root = FIRETEAM_SOURCE_DIR;
+    auto layer_of = [](const std::string& path) {
+        if (starts_with(path, "platform/fpskit/")) return std::string("platform/fpskit/");
+        return path.substr(0, path.find('/') + 1);
+    };
+    for (const char* folder : {"engine", "platform", "game", "indicators", "tweens", "app", "bench"})
+        for (const Include& inc : project_includes(root, folder)) {
+            if (inc.header.find("/internal/") == std::string::npos) continue;
+            EXPECT_EQ(layer_of(inc.file), layer_of(inc.header))
+                << inc.file << ":" << inc.line << " includes \"" << inc.header
+                << "\", internal to " << layer_of(inc.header);
+        }
+}

@@ -391,6 +391,33 @@ TEST_F(TweenCore, TweenWithoutTargetStillTimesLoopsAndFiresEvents) {
     EXPECT_TRUE(tween().enabled());
 }
 
+TEST_F(TweenCore, ACurveOrFieldsChangedWhilePlayingAreReadByTheNextStep) {
+    // Two playing tweens stepped together by the Frame list.
+    load(Json::array({tween_object("TweenTimer", {{"update", "Frame"}}),
+                      {{"name", "U"},
+                       {"components",
+                        Json::array({{{"type", "TweenProbe"}},
+                                     {{"type", "TweenTimer"},
+                                      {"fields",
+                                       {{"update", "Frame"},
+                                        {"onUpdated", Json::array({value_call("U")})}}}}})}}}));
+    step();
+    auto& t = static_cast<Flen::TweenTimer&>(tween("T"));
+    t._animation = engine::AnimationCurve({{0, 0.5f, 0, 0}, {1, 0.5f, 0, 0}});
+    static_cast<Flen::TweenTimer&>(tween("U")).to = 3.0f;
+    step();
+    EXPECT_EQ(probe("T").values.back(), 0.5f);
+    EXPECT_NEAR(probe("U").values.back(), 3.0f * 2.0f * frame_time, 1e-5f);
+    // A copy of the curve is a curve of its own: assigning to it leaves the tween's.
+    Flen::TweenCurve copy = t._animation;
+    copy = ITween::default_curve();
+    step();
+    EXPECT_EQ(probe("T").values.back(), 0.5f);
+    t._animation = copy;
+    step();
+    EXPECT_NEAR(probe("T").values.back(), 4.0f * frame_time, 1e-5f);
+}
+
 TEST_F(TweenCore, ChangingUpdateWhileEnabledUnregistersFromTheRightList) {
     load_one("TweenTimer", {{"update", "Frame"}});
     ITween& t = tween();

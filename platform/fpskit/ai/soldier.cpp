@@ -6,7 +6,7 @@
 #include "engine/core/math/mathf.h"
 #include "engine/data/registry.h"
 #include "platform/fpskit/ai/cover.h"
-#include "platform/fpskit/ai/pack_board.h"
+#include "platform/fpskit/ai/internal/pack_board.h"
 #include "platform/fpskit/ai/sight.h"
 #include "platform/fpskit/ai/soldier_roster.h"
 #include "platform/fpskit/core/kit_scene.h"

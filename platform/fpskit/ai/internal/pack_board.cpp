@@ -1,4 +1,4 @@
-#include "platform/fpskit/ai/pack_board.h"
+#include "platform/fpskit/ai/internal/pack_board.h"
 
 namespace fpskit {
 

@@ -24,6 +24,9 @@ public:
     void* allocate();
     void release(void* block) noexcept;
     std::size_t block_size() const { return size_; }
+    // Chunks start on this boundary, so a block whose size is a multiple of it
+    // is aligned to it too (on the heap path as well).
+    static constexpr std::size_t block_alignment = 64;
 
     // The pools of components by size (nullptr: the size goes to the heap).
     static BlockPool* for_component(std::size_t size);

@@ -1,4 +1,4 @@
-#include "engine/scene/block_pool.h"
+#include "engine/scene/internal/block_pool.h"
 
 #include <array>
 #include <memory>
@@ -29,19 +29,20 @@ BlockPool::BlockPool(std::size_t block_size)
     : size_((block_size + class_step - 1) / class_step * class_step) {}
 
 BlockPool::~BlockPool() {
-    for (void* c : chunks_) ::operator delete(c);
+    for (void* c : chunks_) ::operator delete(c, std::align_val_t(block_alignment));
 }
 
 void BlockPool::grow() {
     const std::size_t blocks = chunk_bytes / size_ < 16 ? 16 : chunk_bytes / size_;
-    char* chunk = static_cast<char*>(::operator new(blocks * size_));
+    char* chunk =
+        static_cast<char*>(::operator new(blocks * size_, std::align_val_t(block_alignment)));
     chunks_.push_back(chunk);
     next_ = chunk;
     end_ = chunk + blocks * size_;
 }
 
 void* BlockPool::allocate() {
-    if (!pooled) return ::operator new(size_);
+    if (!pooled) return ::operator new(size_, std::align_val_t(block_alignment));
     if (FreeBlock* b = free_) {
         free_ = b->next;
         return b;
@@ -55,7 +56,7 @@ void* BlockPool::allocate() {
 void BlockPool::release(void* block) noexcept {
     if (!block) return;
     if (!pooled) {
-        ::operator delete(block);
+        ::operator delete(block, std::align_val_t(block_alignment));
         return;
     }
     auto* b = static_cast<FreeBlock*>(block);
