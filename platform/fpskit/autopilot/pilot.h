@@ -20,13 +20,15 @@
 //              a point that stays for a few seconds marks it tried; when all
 //              are tried they are tried again)
 //   listen     turn toward, then walk to, the latest enemy noise heard
-//   explore    walk to random points of the mesh's main piece, one after the other
+//   explore    walk to points of the mesh's main piece far from where it has
+//              been, one after the other, glancing left and right
 // Walking follows the mesh's path corners, looking where it goes; a player that
 // stops moving while it walks jumps and takes another way for a moment.
 //
 // It owns its random source (seeded by the caller): it draws nothing from the
 // engine's, so a run replayed without the pilot draws the same numbers.
 // Allocation-free once running (its buffers are reserved up front).
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -68,7 +70,8 @@ private:
     Damageable* pick_target(engine::World& world, engine::Vec3 eye, engine::Vec3 forward);
     void fight(engine::World& world, Damageable& target, engine::Vec3 eye, float dt);
     bool heard(engine::World& world, engine::Vec3 here, engine::Vec3& where);
-    void walk_to(engine::World& world, engine::Vec3 goal, float dt);
+    // `glance`: degrees it looks aside of the way ahead while it walks.
+    void walk_to(engine::World& world, engine::Vec3 goal, float dt, float glance = 0);
     void turn_toward(engine::Vec3 point, engine::Vec3 eye, float dt, float& yaw_error);
     bool goal_step(engine::World& world, std::span<const engine::Vec3> goals, float dt);
     void explore(engine::World& world, float dt);
@@ -95,7 +98,10 @@ private:
     int dwelling_ = -1;
     double dwell_since_ = 0;
 
-    // Exploring and listening.
+    // Exploring and listening; where it has been (a ring of points).
+    std::array<engine::Vec3, 24> trail_{};
+    size_t trail_next_ = 0;
+    double next_trail_ = -1;
     engine::Vec3 wander_{};
     double wander_until_ = -1;
     engine::Vec3 noise_at_{};
