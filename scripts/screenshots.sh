@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Regenerates the README's screenshots in docs/screenshots/: the menu, a level in
-# play, a firefight, the level-complete and level-failed panels, the options screen and
-# the desert maps from above, taken by the game's own window at 1280x720
-# (on a virtual X display through xvfb-run when there is one; otherwise on the
-# display there is). Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
+# Regenerates the README's screenshots in docs/screenshots/, taken by the game's
+# own window (on a virtual X display through xvfb-run when there is one;
+# otherwise on the display there is):
+#   at 1280x720  the menu, the options screen, a level in play, a firefight, the
+#                level-complete and level-failed panels, the charge's blast and the
+#                failed panel after the bomb went off (level 5 left to its clock);
+#   at 800x600 and 2340x1080 (a phone's 19.5:9)  the menu and a level's interface.
+#   and each map from above (docs/screenshots/map_<map>.png), through its first
+#   level's fly-over camera.
+# Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -42,7 +47,7 @@ click Canvas/mainmenu/Level1
 seconds 9
 screenshot $out/level.png
 # A firefight: close to the first pack, the rifle firing at one of them.
-controller-move Player -16 0 34
+controller-move Player -10 0 36
 frames 2
 player-face Levels/Level1/Pack0/Enemy2
 player-fire 12
@@ -89,13 +94,67 @@ frames 2
 screenshot $out/map_dust2map.png
 CON
 
-run=("$build/app/fireteam" --window --screen 1280x720 --assets "$root/assets"
-     --settings "$work/settings.json" --fresh-settings --exec "$work/shots.con")
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-if command -v xvfb-run >/dev/null 2>&1; then
-  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}"
-else
-  "${run[@]}"
-fi
+# The menu and a level's interface at another screen size.
+layout_shots() {
+  local size="$1"
+  cat >"$work/layout_$size.con" <<CON
+load splash
+seconds 9
+screenshot $out/menu_$size.png
+click Canvas/teammenu/CTForces
+click Canvas/mainmenu/Level1
+seconds 9
+screenshot $out/hud_$size.png
+CON
+  shoot "$size" "$work/layout_$size.con"
+}
+
+# Level 5 left alone once its packs are down: the charge goes off at the end of
+# its clock (47 s after it is armed), mid-blast, then the failed panel with its reason.
+cat >"$work/bomb.con" <<CON
+load splash
+seconds 7.1
+click Canvas/teammenu/TForces
+click Canvas/mainmenu2/Level5
+frames 20
+player-engage Levels/Level5/Pack0/Enemy1 60
+player-engage Levels/Level5/Pack0/Enemy2 60
+player-engage Levels/Level5/Pack1/Enemy3 60
+player-engage Levels/Level5/Pack1/Enemy4 60
+player-engage Levels/Level5/Pack2/Enemy5 60
+player-engage Levels/Level5/Pack2/Enemy6 60
+seconds 1.1
+expect-active Levels/Level5/Objective5/ObjectiveMarker/bombactive/Countdown/Armed true
+seconds 43.5
+player-face Levels/Level5/Objective5
+seconds 0.5
+expect-active Levels/Level5/Objective5/ObjectiveMarker/bombactive/Countdown/Blast true
+seconds 0.3
+screenshot $out/explosion.png
+seconds 2
+expect-active Canvas/LevelFailed true
+seconds 1
+screenshot $out/level_failed_bomb.png
+CON
+
+# shoot WIDTHxHEIGHT SCRIPT: one run of the game's window at that size.
+shoot() {
+  local size="$1" script="$2"
+  local run=("$build/app/fireteam" --window --screen "$size" --assets "$root/assets"
+             --settings "$work/settings_$size.json" --fresh-settings --exec "$script")
+  export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+  if command -v xvfb-run >/dev/null 2>&1; then
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 ${size}x24" "${run[@]}"
+  else
+    "${run[@]}"
+  fi
+}
+
+shoot 1280x720 "$work/shots.con"
+shoot 1280x720 "$work/bomb.con"
+layout_shots 800x600
+layout_shots 2340x1080
 ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png "$out"/level_failed.png \
-  "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png
+  "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png \
+  "$out"/explosion.png "$out"/level_failed_bomb.png \
+  "$out"/menu_800x600.png "$out"/hud_800x600.png "$out"/menu_2340x1080.png "$out"/hud_2340x1080.png

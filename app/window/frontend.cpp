@@ -183,7 +183,8 @@ void Frontend::draw_camera(engine::Camera& camera) {
     scene_.draw_camera(camera, world_.service<engine::Renderers>(),
                        &world_.service<engine::ParticleEmitters>(),
                        &world_.service<engine::PointLights>(),
-                       world_.service<engine::Environments>().current(), textures_, first);
+                       world_.service<engine::Environments>().current(), textures_,
+                       first || !camera.overlay);
     frame_draw_ += seconds_between(t0, Clock::now());
 }
 

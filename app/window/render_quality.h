@@ -9,9 +9,11 @@
 //   2      per pixel   1024 texels, 4 reads     trilinear
 //   3      per pixel   2048 texels, 4 reads     trilinear
 //   4, 5   per pixel   2048 texels, 8 reads     trilinear
-// Per vertex: ambient and sun worked out at the corners (exact on flat faces),
-// no highlight; texture, fog and sky stay per pixel. A shadow pass that cannot
-// be made falls back to the same level without shadows.
+// Per vertex: a shader of its own, made for the software renderer: ambient,
+// sun and point lights worked out at the corners (exact on flat faces), fog
+// from the view depth at the corners, no highlight, no branch; a pixel reads
+// its texture once and blends in the fog. A shadow pass that cannot be made
+// falls back to the same level without shadows.
 
 namespace app::window {
 

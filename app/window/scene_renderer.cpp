@@ -276,7 +276,9 @@ void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures)
         gl::Uniform1f(s.lit, 1);
         gl::Uniform1f(s.roughness, m.roughness);
         if (m.texture.empty()) {
+            // The light-per-vertex path always reads its texture: a white texel here.
             gl::Uniform1f(s.textured, 0);
+            gl::BindTexture(GL_TEXTURE_2D, textures.white().id);
         } else {
             gl::Uniform1f(s.textured, 1);
             gl::Uniform3f(s.tiling, m.tiling.x, m.tiling.y, m.tiling_per_face ? 1.0f : 0.0f);
@@ -385,8 +387,9 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     drew_shadows_ = quality_.shadow_size > 0 && shadow_map_.ready();
     if (drew_shadows_) draw_shadows(camera, renderers, light);
 
-    // The sky stands in for the clear colour of a frame's first camera: it covers
-    // every pixel nothing else does. A later camera draws over the picture.
+    // The sky stands in for the clear colour of a camera that clears (the frame's
+    // first, and every later one that is not an overlay): it covers every pixel
+    // nothing else does. An overlay camera draws over the picture.
     bool sky = light.sky && clear_color;
     Color bg = camera.background;
     if (clear_color && !sky) {

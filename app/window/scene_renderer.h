@@ -37,9 +37,9 @@ public:
 
     // Draws the world's renderers as `camera` sees them into the bound target,
     // lit by `environment` (none: the plain look) and the nearest of `lights`,
-    // and the particles of `particles` (none: no particles). `clear_color`: the first camera of a
-    // frame clears to its background; a later one keeps the colour and clears
-    // depth only.
+    // and the particles of `particles` (none: no particles). `clear_color`: the camera clears to its sky or
+    // background (the frame's first camera, and a later one that is not an
+    // overlay); otherwise it keeps the colour and clears depth only.
     void draw_camera(const engine::Camera& camera, const engine::Renderers& renderers,
                      const engine::ParticleEmitters* particles,
                      const engine::PointLights* lights,

@@ -193,13 +193,82 @@ void main() {
 }
 )";
 
+// The light-per-vertex path (quality 0, and the fallback when nothing better
+// builds), made for the software renderer, where nearly all the frame's time
+// is spent per pixel: everything that is linear across a face is worked out at
+// the corners, so a pixel does one texture read (nearest texel of the nearest
+// level; untextured surfaces read a white texel), one multiply and one blend.
+// The light carries the unlit case (sprites: white), the fog comes from the
+// view depth, which interpolates exactly (the true distance does not), and
+// there is no highlight and no branch.
+const char* const vertex_lit_vertex_source = R"(#version 330 core
+in vec3 a_position;
+in vec3 a_normal;
+in vec3 a_tangent;
+in vec4 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform mat3 u_normal;
+uniform vec3 u_tiling;       // repeats along u and v; z = 1: per face, 0: per metre
+uniform float u_lit;         // 0: unlit (sprites)
+uniform vec3 u_sun;          // toward the sun, world space
+uniform vec3 u_sun_light;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+uniform vec2 u_fog;          // start, end
+uniform int u_point_count;   // point lights (muzzle flashes, blasts), at most 4
+uniform vec4 u_point[4];     // position, 1 / range
+uniform vec3 u_point_light[4];
+out vec3 v_light;
+out float v_fog;
+out vec2 v_uv;
+
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 view = u_view * world;
+    vec3 n = normalize(u_normal * a_normal);
+    vec2 scale = mix(a_uv.zw * vec2(length(mat3(u_model) * a_tangent),
+                                    length(mat3(u_model) * cross(a_normal, a_tangent))),
+                     vec2(1.0), step(0.5, u_tiling.z));
+    v_uv = a_uv.xy * scale * u_tiling.xy;
+    vec3 light = mix(u_ground_ambient, u_sky_ambient, 0.5 + 0.5 * n.y) +
+                 u_sun_light * max(dot(n, u_sun), 0.0);
+    for (int i = 0; i < u_point_count; ++i) {
+        vec3 d = u_point[i].xyz - world.xyz;
+        float r = length(d);
+        float a = clamp(1.0 - r * u_point[i].w, 0.0, 1.0);
+        light += u_point_light[i] * (a * a * max(dot(n, d / max(r, 0.001)), 0.0));
+    }
+    v_light = mix(vec3(1.0), light, u_lit);
+    v_fog = (view.z - u_fog.x) / max(u_fog.y - u_fog.x, 0.001);  // view space looks along +z
+    gl_Position = u_projection * view;
+}
+)";
+
+const char* const vertex_lit_fragment_source = R"(#version 330 core
+in vec3 v_light;
+in float v_fog;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform vec3 u_fog_color;
+out vec4 o_color;
+void main() {
+    vec4 base = u_color * texture(u_texture, v_uv);
+    o_color = vec4(mix(base.rgb * v_light, u_fog_color, clamp(v_fog, 0.0, 1.0)), base.a);
+}
+)";
+
 }  // namespace
 
 std::string surface_vertex_source(bool per_pixel, bool shadows) {
+    if (!per_pixel) return vertex_lit_vertex_source;
     return header(per_pixel, shadows, 1) + surface_vertex_body;
 }
 
 std::string surface_fragment_source(bool per_pixel, bool shadows, int taps) {
+    if (!per_pixel) return vertex_lit_fragment_source;
     return header(per_pixel, shadows, taps) + surface_fragment_body;
 }
 

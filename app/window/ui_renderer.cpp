@@ -275,7 +275,9 @@ void UiRenderer::draw_interface(engine::Interface& interface, Textures& textures
         if (auto* cr = item.element->object().get_component<engine::CanvasRenderer>();
             cr && cr->enabled())
             color = color * cr->color;
-        if (color.a <= 0.0f) continue;
+        // What would draw below one step of the colour channel's alpha draws nothing:
+        // fades and flashes at rest cost no pixels.
+        if (color.a < 0.5f / 255.0f) continue;
         if (item.kind == engine::Interface::DrawItem::Kind::label) {
             engine::Interface::DrawItem tinted = item;
             tinted.color = color;

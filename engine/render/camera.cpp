@@ -20,6 +20,7 @@ ENGINE_REGISTER(Camera, "Camera") {
     t.field("far", &Camera::far);
     t.field("depth", &Camera::depth);
     t.field("background", &Camera::background);
+    t.field("overlay", &Camera::overlay);
 }
 
 static const bool cameras_registered = World::on_create(ServiceSlot::cameras, [](World& w) { w.service<Cameras>(); });

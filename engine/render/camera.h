@@ -33,6 +33,9 @@ public:
     float far = 1000;
     float depth = 0;  // draw order: lower depths render first
     Color background{0.19f, 0.3f, 0.47f, 1};
+    // A camera clears to its sky (or background) and draws the whole view; an
+    // overlay camera draws over what the cameras before it drew.
+    bool overlay = false;
 
     // World point -> screen pixels (bottom-left origin), z = distance in front.
     Vec3 world_to_screen_point(Vec3 world) const;

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/core/sanitizer.h"
+
 namespace engine::frame_pool {
 
 namespace {
@@ -33,17 +35,7 @@ Lists& lists() {
 
 // Under AddressSanitizer every frame goes to the heap, so a use after the end of
 // a sequence is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool pooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool pooled = false;
-#else
-constexpr bool pooled = true;
-#endif
-#else
-constexpr bool pooled = true;
-#endif
+constexpr bool pooled = !address_sanitizer;
 
 std::size_t class_of(std::size_t size) { return pooled ? (size + step - 1) / step : 0; }
 

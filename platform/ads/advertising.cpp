@@ -185,11 +185,15 @@ void Advertising::close(bool by_viewer) {
 }
 
 Advertising::Rect Advertising::banner_rect(const Banner& b, int w, int h) {
-    float height = 50.0f;
-    float width = 320.0f;
+    // Sizes are given for a 1280x720 screen and scale with the screen as the
+    // interface's canvases do: the whole reference fits (min of the two ratios).
+    float scale = w > 0 && h > 0 ? std::min(float(w) / 1280.0f, float(h) / 720.0f) : 1.0f;
+    float height = 50.0f * scale;
+    float width = 320.0f * scale;
     if (b.type != banner_type::banner) {
         width = float(w);
-        if (b.type == banner_type::adaptive) height = std::clamp(float(h) * 0.1f, 50.0f, 90.0f);
+        if (b.type == banner_type::adaptive)
+            height = std::clamp(float(h) * 0.1f, 50.0f * scale, 90.0f * scale);
     }
     width = std::min(width, float(w));
     bool top = b.position <= banner_position::top3;

@@ -118,6 +118,9 @@ public:
             return px >= x && px < x + width && py >= y && py < y + height;
         }
     };
+    // A banner's strip: 320x50 (smart and adaptive: the screen's width; adaptive a
+    // tenth of its height, 50..90) on a 1280x720 screen, scaled with the screen
+    // like the interface (the smaller of width / 1280 and height / 720).
     static Rect banner_rect(const Banner& banner, int screen_width, int screen_height);
     static Rect close_control_rect(int screen_width, int screen_height);
     // A pointer press while a full-screen advertisement is on screen: it takes every

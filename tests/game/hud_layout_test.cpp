@@ -1,7 +1,8 @@
 // The shipped screens at every supported screen size: the main interface
 // elements of each screen stay on screen and do not overlap each other. The
 // rectangles come from the layout itself (the canvases' scalers included), as
-// drawn and as the pointer finds them.
+// drawn and as the pointer finds them. A banner on screen (the advertising
+// package's strip, drawn over the canvases) counts as one more element.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "engine/ui/interface.h"
 #include "engine/ui/rect_transform.h"
 #include "game_fixture.h"
+#include "platform/ads/advertising.h"
 
 namespace {
 
@@ -128,20 +130,27 @@ TEST_F(HudLayoutTest, MainElementsStayOnScreenAndApartAtEverySize) {
             world->service<engine::Interface>().frame_pass();
             std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
             std::vector<Rect> r;
+            std::vector<std::string> names(screen.elements.begin(), screen.elements.end());
             for (auto* rt : rects) r.push_back(rt->world_rect());
+            using platform::ads::Advertising;
+            if (const Advertising::Banner* b = Advertising::instance().banner()) {
+                Advertising::Rect a = Advertising::banner_rect(*b, size.width, size.height);
+                r.push_back({a.x, a.y, a.width, a.height});
+                names.push_back("the banner");
+            }
             for (size_t i = 0; i < r.size(); ++i) {
                 const float slack = 0.5f;
                 EXPECT_TRUE(r[i].x >= -slack && r[i].y >= -slack &&
                             r[i].x + r[i].width <= float(size.width) + slack &&
                             r[i].y + r[i].height <= float(size.height) + slack)
-                    << where << " at " << at << ": \"" << screen.elements[i]
+                    << where << " at " << at << ": \"" << names[i]
                     << "\" leaves the screen " << text(r[i]);
                 for (size_t j = i + 1; j < r.size(); ++j) {
                     float w = std::min(r[i].x + r[i].width, r[j].x + r[j].width) - std::max(r[i].x, r[j].x);
                     float h = std::min(r[i].y + r[i].height, r[j].y + r[j].height) - std::max(r[i].y, r[j].y);
                     EXPECT_FALSE(w > slack && h > slack)
-                        << where << " at " << at << ": \"" << screen.elements[i] << "\" "
-                        << text(r[i]) << " overlaps \"" << screen.elements[j] << "\" " << text(r[j]);
+                        << where << " at " << at << ": \"" << names[i] << "\" "
+                        << text(r[i]) << " overlaps \"" << names[j] << "\" " << text(r[j]);
                 }
             }
         }

@@ -240,6 +240,30 @@ TEST_F(AdsTest, BannerLayoutKeepsToItsEdgeOfTheScreen) {
     }
 }
 
+TEST_F(AdsTest, BannerScalesWithTheScreenLikeTheInterface) {
+    struct Case {
+        int w, h, position, type;
+        float x, y, width, height;
+    };
+    const Case cases[] = {
+        // 800x600: 0.625 of the reference (the width decides).
+        {800, 600, position::top, type::banner, 300, 568.75f, 200, 31.25f},
+        {800, 600, position::top, type::smart_banner, 0, 568.75f, 800, 31.25f},
+        {800, 600, position::bottom, type::adaptive, 0, 0, 800, 56.25f},
+        // 2340x1080: 1.5 (the height decides).
+        {2340, 1080, position::top3, type::banner, 1860, 1005, 480, 75},
+        {2340, 1080, position::top, type::smart_banner, 0, 1005, 2340, 75},
+        {1920, 1080, position::bottom2, type::banner, 0, 0, 480, 75},
+    };
+    for (const Case& c : cases) {
+        Advertising::Rect r = Advertising::banner_rect({c.position, c.type}, c.w, c.h);
+        EXPECT_FLOAT_EQ(r.x, c.x) << c.position << " " << c.type;
+        EXPECT_FLOAT_EQ(r.y, c.y) << c.position << " " << c.type;
+        EXPECT_FLOAT_EQ(r.width, c.width) << c.position << " " << c.type;
+        EXPECT_FLOAT_EQ(r.height, c.height) << c.position << " " << c.type;
+    }
+}
+
 TEST_F(AdsTest, EveryCallIsRecordedWithItsArgumentsAndFrame) {
     ads().initialise();
     ads().initialise();

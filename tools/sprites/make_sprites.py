@@ -14,13 +14,16 @@ library only; the output is the same on every run.
     chevron     64x64   an arrow head pointing up (border indicators)
     damage_arc  256x256 an arc near the top edge, the rest clear (damage direction)
     coin        64x64   a coin with a rim (the coin counter)
+    note        64x64   a pair of quavers (the Music toggle)
+    speaker     64x64   a loudspeaker with two sound waves (the Sound toggle)
 """
 import argparse
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from png_file import png as png_file  # noqa: E402
 
 RIM = (0.08, 0.09, 0.1)
 
@@ -85,22 +88,38 @@ def coin(x, y):
     return max(disc, -groove)
 
 
+def box(x, y, cx, cy, hw, hh):
+    dx, dy = abs(x - cx) - hw, abs(y - cy) - hh
+    return math.hypot(max(dx, 0), max(dy, 0)) + min(max(dx, dy), 0)
+
+
+def note(x, y):
+    heads = min(math.hypot((x + 13) * 0.8, y + 14) - 7, math.hypot((x - 13) * 0.8, y + 10) - 7)
+    stems = min(box(x, y, -8, 2, 2, 16), box(x, y, 18, 6, 2, 16))
+    beam = max(abs(y - 20 - (x - 5) * 0.154) - 4, abs(x - 5) - 15)
+    return min(heads, stems, beam)
+
+
+def speaker(x, y):
+    body = box(x, y, -18, 0, 6, 8)
+    # The cone: a trapezoid widening to the right.
+    cone = max(-12 - x, x - 2, (abs(y) - (8 + (x + 12) * 0.9)) * 0.74)
+    waves = 1e9
+    for r in (12, 22):
+        d = abs(math.hypot(x - 2, y) - r) - 2.2
+        d = max(d, abs(math.atan2(y, x - 2)) * r - r * 0.8)
+        waves = min(waves, d)
+    return min(body, cone, waves)
+
+
 SPRITES = {
     "marker": (64, marker, 3),
     "chevron": (64, chevron, 3),
     "damage_arc": (256, damage_arc, 3),
     "coin": (64, coin, 2.5),
+    "note": (64, note, 2),
+    "speaker": (64, speaker, 2),
 }
-
-
-def png(width, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    header = struct.pack(">IIBBBBB", width, len(rows), 8, 6, 0, 0, 0)
-    raw = b"".join(b"\x00" + r for r in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def main():
@@ -113,7 +132,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     stale = []
     for name, (size, shape, rim) in SPRITES.items():
-        data = png(size, paint(size, shape, rim))
+        data = png_file(size, paint(size, shape, rim), alpha=True)
         path = os.path.join(args.out, name + ".png")
         if args.check:
             try:

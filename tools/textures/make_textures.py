@@ -15,9 +15,10 @@ import argparse
 import math
 import os
 import random
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from png_file import png as png_file  # noqa: E402
 
 SIZE = 256
 
@@ -243,16 +244,6 @@ TEXTURES = {
 
 # --- PNG -------------------------------------------------------------------------
 
-def png(rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    header = struct.pack(">IIBBBBB", SIZE, len(rows), 8, 2, 0, 0, 0)
-    raw = b"".join(b"\x00" + r for r in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     default_out = os.path.join(here, "..", "..", "assets", "textures")
@@ -263,7 +254,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     stale = []
     for name, make in TEXTURES.items():
-        data = png(paint(make()))
+        data = png_file(SIZE, paint(make()), alpha=False)
         path = os.path.join(args.out, name + ".png")
         if args.check:
             try:

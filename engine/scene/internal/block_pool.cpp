@@ -4,20 +4,12 @@
 #include <memory>
 #include <new>
 
+#include "engine/core/sanitizer.h"
+
 namespace engine {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool pooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool pooled = false;
-#else
-constexpr bool pooled = true;
-#endif
-#else
-constexpr bool pooled = true;
-#endif
+constexpr bool pooled = !address_sanitizer;
 
 constexpr std::size_t chunk_bytes = 64 * 1024;
 constexpr std::size_t class_step = 16;

@@ -289,6 +289,12 @@ void Weapon::on_disabled() {
     }
 }
 
+float Weapon::reload_progress() const {
+    if (!reloading_) return 0.0f;
+    if (reload_time <= 0) return 1.0f;
+    return std::clamp(float(world().time.time - reload_started_) / reload_time, 0.0f, 1.0f);
+}
+
 engine::Sequence Weapon::reload() {
     if (melee || hidden) co_return;
     game::kit::reload_attempted();
@@ -297,6 +303,7 @@ engine::Sequence Weapon::reload() {
         magazine >= magazine_size || reloading_)
         co_return;
     reloading_ = true;
+    reload_started_ = world().time.time;
     play_kit_sound_2d("reload");
     co_await engine::wait_seconds(reload_time);
     int moved = std::min(spare, magazine_size - magazine);

@@ -92,6 +92,8 @@ public:
     void hold_fire(float seconds);
 
     bool reloading() const { return reloading_; }
+    // How far the reload under way has got, 0..1 (0 when none is).
+    float reload_progress() const;
     // The spread of the next shot, degrees.
     float spread() const;
     // The view's current recoil, degrees (x yaw right, y pitch up).
@@ -124,6 +126,7 @@ private:
     engine::SceneObject& shooter() const;
 
     bool reloading_ = false;
+    double reload_started_ = 0;
     double level_start_ = 0;
     double next_shot_ = 0;
     double hold_until_ = 0;
