@@ -32,8 +32,9 @@ bool active(const engine::Ref<engine::SceneObject>& o) { return o && o->active_i
 }  // namespace
 
 AutopilotRun::AutopilotRun(engine::World& world, int level, uint64_t seed, bool drive,
-                           double time_limit)
-    : world_(world), level_(level), drive_(drive), time_limit_(time_limit), pilot_(seed),
+                           double time_limit, bool skip_fly_over)
+    : world_(world), level_(level), drive_(drive), time_limit_(time_limit),
+      skip_fly_over_(skip_fly_over), start_time_(world.time.unscaled_time), pilot_(seed),
       wall_start_(std::chrono::steady_clock::now()) {
     bool first_force = level <= 4;
     menu_steps_ = {first_force ? "Canvas/teammenu/CTForces" : "Canvas/teammenu/TForces",
@@ -48,7 +49,7 @@ AutopilotRun::~AutopilotRun() { world_.end_hooks.unsubscribe(hook_); }
 
 void AutopilotRun::end_of_frame() {
     if (finished()) return;
-    double now = world_.time.unscaled_time;
+    double now = world_.time.unscaled_time - start_time_;
     game_seconds_ = now;
     wall_seconds_ =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
@@ -105,6 +106,8 @@ void AutopilotRun::level_setup() {
     failed_panel_ = world_.find_path("Canvas/LevelFailed");
     markers_.clear();
     squad_.clear();
+    friends_at_start_ = -1;
+    next_squad_check_ = 0;
     if (!level_root_) return;
     each_below(*level_root_, [&](engine::SceneObject& o) {
         if (is_marker(o)) markers_.push_back({&o, o.get_component<game::pointindicator>() != nullptr});
@@ -114,18 +117,30 @@ void AutopilotRun::level_setup() {
 }
 
 void AutopilotRun::level_step(double now) {
-    if (auto* h = level_root_ ? level_root_->get_component<game::LevelHandler>() : nullptr)
-        kills_ = h->totalkilled;
-    // The squad as it comes into play: the friendly fighters beside the player.
-    for (fpskit::Damageable* d : world_.service<fpskit::Combatants>().all()) {
-        if (d->side != fpskit::Side::Friendly || dynamic_cast<fpskit::FpsPlayer*>(d)) continue;
-        bool known = false;
-        for (const auto& s : squad_) known |= s.get() == d;
-        if (!known && squad_.size() < squad_.capacity()) squad_.push_back(d);
+    auto* handler = level_root_ ? level_root_->get_component<game::LevelHandler>() : nullptr;
+    if (handler) {
+        kills_ = handler->totalkilled;
+        if (friends_at_start_ < 0) friends_at_start_ = handler->totalFriends;
     }
-    squad_lost_ = 0;
+    // Squad members fallen: the mission controller counts every friendly death
+    // it is told of; the squad as seen beside the player (checked twice a
+    // second) covers fighters no one reports. The starting squad leaving the
+    // level (the controller sends it away) is no loss.
+    if (now >= next_squad_check_) {
+        next_squad_check_ = now + 0.5;
+        for (fpskit::Damageable* d : world_.service<fpskit::Combatants>().all()) {
+            if (d->side != fpskit::Side::Friendly || !d->alive() || dynamic_cast<fpskit::FpsPlayer*>(d))
+                continue;
+            bool known = false;
+            for (const auto& s : squad_) known |= s.get() == d;
+            if (!known && squad_.size() < squad_.capacity()) squad_.push_back(d);
+        }
+    }
+    int seen_dead = 0;
     for (const auto& s : squad_)
-        if (!s || !s->alive()) ++squad_lost_;
+        if (!s || !s->alive()) ++seen_dead;
+    int reported = handler && friends_at_start_ >= 0 ? friends_at_start_ - handler->totalFriends : 0;
+    squad_lost_ = std::max(seen_dead, reported);
     if (active(complete_panel_)) {
         outcome_ = Outcome::complete;
         return;
@@ -135,7 +150,7 @@ void AutopilotRun::level_step(double now) {
         return;
     }
     if (!drive_) return;
-    if (crosshair_ && !crosshair_->active_in_hierarchy() && now >= next_key_) {
+    if (skip_fly_over_ && crosshair_ && !crosshair_->active_in_hierarchy() && now >= next_key_) {
         // The fly-over (or the briefing) holds the view: any key skips it.
         Input::instance().key_event(Key::Space, true);
         Input::instance().key_event(Key::Space, false, true);

@@ -9,16 +9,18 @@
 //              their centres, through the platform input), once each is up;
 //              taps again when the menu is still there a while later
 //   level      presses a key while the fly-over hides the crosshair (any key
-//              skips it); gives the pilot the level's objective points that are
+//              skips it; not when watched); gives the pilot the level's objective points that are
 //              showing (marker beacons, those the objective indicator points at
 //              first)
 //   the end    the level-complete panel (complete), the level-failed panel
 //              (failed), or the game-time limit (failed)
 // A watching run does none of the acting and reports the same way.
 //
+// Its clock starts with it, so runs can follow one another in one world.
 // The report line: "level N: complete|failed, G s game time, K kills, S squad
 // lost, W s wall, R x" (game seconds since the run began, the level's kill
-// counter, squad members fallen, wall seconds, their ratio).
+// counter, squad members fallen (the controller's count of friendly deaths, or
+// the squad members seen dead, whichever is more), wall seconds, their ratio).
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -36,8 +38,10 @@ namespace app {
 
 class AutopilotRun {
 public:
-    // `drive` false: watch only (a replay brings the input).
-    AutopilotRun(engine::World& world, int level, uint64_t seed, bool drive, double time_limit);
+    // `drive` false: watch only (a replay brings the input). `skip_fly_over`
+    // false: the fly-over plays to its end (a run watched in the window).
+    AutopilotRun(engine::World& world, int level, uint64_t seed, bool drive, double time_limit,
+                 bool skip_fly_over = true);
     ~AutopilotRun();
     AutopilotRun(const AutopilotRun&) = delete;
     AutopilotRun& operator=(const AutopilotRun&) = delete;
@@ -45,6 +49,8 @@ public:
     bool finished() const { return outcome_ != Outcome::playing; }
     bool complete() const { return outcome_ == Outcome::complete; }
     std::string report() const;
+    double game_seconds() const { return game_seconds_; }
+    double wall_seconds() const { return wall_seconds_; }
     // Ends a watching run early (the replay ran out of frames).
     void stop() { if (outcome_ == Outcome::playing) outcome_ = Outcome::failed; }
 
@@ -60,6 +66,8 @@ private:
     int level_;
     bool drive_;
     double time_limit_;
+    bool skip_fly_over_;
+    double start_time_;  // the world's unscaled time when the run began
     fpskit::Pilot pilot_;
     engine::CallbackList<>::Id hook_ = 0;
     std::chrono::steady_clock::time_point wall_start_;
@@ -86,6 +94,8 @@ private:
     std::vector<engine::Vec3> goals_;
     double next_key_ = 0;
     int kills_ = 0, squad_lost_ = 0;
+    int friends_at_start_ = -1;  // the controller's friend count when the level began
+    double next_squad_check_ = 0;
 };
 
 }  // namespace app

@@ -26,6 +26,8 @@
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/types/data_error.h"
+#include "game/shell/progress.h"
+#include "platform/fpskit/nav/nav_disk_cache.h"
 #include "platform/options/options.h"
 
 namespace {
@@ -51,7 +53,7 @@ void print_help_tail(const std::string& assets) {
 }
 
 // --autopilot and --replay: the level played (or played back) to its end, then
-// the report line (and, when recording or replaying, the world's hash).
+// the report line and the world's hash.
 int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun* window,
                   app::InputReplay* replay) {
     namespace input = platform::input;
@@ -59,7 +61,8 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun*
     // The autopilot plays with autofire off, as a player picks in the options
     // (for this run only): it fires when its aim is on the body.
     platform::options::set_text("autofire", "0", true);
-    app::AutopilotRun run(world, level, opt.seed, !replay, opt.time_limit);
+    // Watched in the window, the level's fly-over plays; headless it is skipped.
+    app::AutopilotRun run(world, level, opt.seed, !replay, opt.time_limit, !window);
     std::unique_ptr<app::InputRecorder> recorder;
     if (!opt.record.empty()) {
         recorder = std::make_unique<app::InputRecorder>(world, opt.record, opt.seed, opt.frame_time, level);
@@ -80,8 +83,30 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun*
     if (replay) run.stop();
     input::Input::instance().set_tap(nullptr);
     std::cout << run.report() << std::endl;
-    if (recorder || replay) std::cout << "world hash " << app::hash_text(app::world_hash(world)) << std::endl;
+    // Every run ends with its world's hash, so any two runs can be compared.
+    std::cout << "world hash " << app::hash_text(app::world_hash(world)) << std::endl;
     return run.complete() ? 0 : 1;
+}
+
+// --attract: levels 1..8 in turn, each from the menu (a fresh menu scene after
+// the first), each with its number as seed; in the window over and over until
+// it is closed, headless once through. Exit 0 when every level played was won.
+int run_attract(const app::Options& opt, engine::World& world, app::WindowRun* window) {
+    platform::options::set_text("autofire", "0", true);
+    bool all_won = true;
+    for (bool first = true;; ) {
+        for (int level = 1; level <= game::level_count; ++level) {
+            if (!first) world.load_scene_now(std::string(game::scenes::menu));
+            first = false;
+            app::AutopilotRun run(world, level, uint64_t(level), true, opt.time_limit, !window);
+            if (window) window->run_until(opt, world, [&] { return run.finished(); });
+            else while (!run.finished()) world.step_frame(opt.frame_time);
+            if (!run.finished()) return all_won ? 0 : 1;  // the window was closed
+            std::cout << run.report() << std::endl;
+            all_won &= run.complete();
+        }
+        if (!window) return all_won ? 0 : 1;
+    }
 }
 
 int run_headless(const app::Options& opt, engine::World& world,
@@ -133,6 +158,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.validate) return app::validate_files(opt.files, opt.assets);
+    // Built navigation meshes are kept on disk, so a map is built once.
+    std::string nav_cache = opt.nav_cache.value_or(fpskit::default_nav_cache_dir());
+    fpskit::set_nav_cache_dir(nav_cache == "off" ? "" : nav_cache);
     if (opt.check_nav) {
         // The levels are picked through the stored progress: a store of its own.
         std::filesystem::path store = std::filesystem::temp_directory_path() /
@@ -168,6 +196,8 @@ int main(int argc, char** argv) {
         std::filesystem::remove(settings_path, ec);
     }
     engine::stored_settings().open(settings_path);
+    // A bot's run on a fresh store keeps nothing worth waiting for the disk for.
+    if (opt.fresh_settings && (opt.autopilot || replay)) engine::stored_settings().set_flush(false);
     try {
         for (const auto& [name, value] : opt.set_options)
             platform::options::set_text(name, value, true);
@@ -200,7 +230,8 @@ int main(int argc, char** argv) {
         if (opt.autopilot || replay) {
             startup.reset();
             try {
-                status = run_autopilot(opt, world, window.get(), replay.get());
+                status = opt.attract ? run_attract(opt, world, window.get())
+                                     : run_autopilot(opt, world, window.get(), replay.get());
             } catch (const engine::DataError& e) {
                 std::cerr << "fireteam: " << e.what() << "\n";
                 status = 2;

@@ -68,9 +68,14 @@ std::string usage_text() {
            "                      controls and prints one line: complete or failed, game\n"
            "                      time, kills, squad lost, wall time (exit 0 when complete)\n"
            "  --level N           the level the autopilot plays (1..8, default 1)\n"
+           "  --attract           the attract mode: the autopilot plays levels 1..8 in turn\n"
+           "                      (in the window over and over, fly-overs shown; headless\n"
+           "                      once through, a line each)\n"
            "  --time-limit S      game seconds before the autopilot gives up (default 600)\n"
            "  --record FILE       write the run's input frame by frame (with the autopilot)\n"
            "  --replay FILE       play a recorded run's input back and print its world hash\n"
+           "  --nav-cache DIR     where built navigation meshes are kept between runs\n"
+           "                      (default $XDG_CACHE_HOME/fireteam/nav; off: none)\n"
            "  --help              this text\n"
            "exit codes: 0 success, 1 a failed expectation, 2 bad usage or bad data\n";
 }
@@ -114,8 +119,10 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--log") o.log_file = value();
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--attract") o.attract = o.autopilot = true;
         else if (a == "--record") o.record = value();
         else if (a == "--replay") o.replay = value();
+        else if (a == "--nav-cache") o.nav_cache = value();
         else if (a == "--level") {
             double n = to_number(a, value());
             if (n < 1 || n > 8 || n != std::floor(n)) throw std::invalid_argument("--level needs 1..8");
@@ -164,6 +171,7 @@ Options parse_options(int argc, char** argv) {
     if (o.seconds && *o.seconds / o.frame_time > engine::max_frames_per_request)
         throw std::invalid_argument("--seconds takes at most " + frame_limit +
                                     " frames of the frame time");
+    if (o.attract && !o.record.empty()) throw std::invalid_argument("--record takes one level, not --attract");
     if (!o.record.empty() && !o.autopilot)
         throw std::invalid_argument("--record needs --autopilot (it records the autopilot's run)");
     if (!o.replay.empty() && (o.autopilot || !o.exec.empty()))

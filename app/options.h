@@ -29,10 +29,16 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> set_options;
     // --autopilot: the bot plays --level N from the menu; --record / --replay FILE.
     bool autopilot = false;
+    // --attract: the autopilot plays levels 1..8 in turn, over and over in the
+    // window with its fly-overs (once through headless).
+    bool attract = false;
     int level = 1;
     double time_limit = 600;
     std::string record;
     std::string replay;
+    // --nav-cache DIR|off: where built navigation meshes are kept between runs
+    // (none given: the user's cache folder).
+    std::optional<std::string> nav_cache;
     // `fireteam check-nav`
     bool check_nav = false;
     // `fireteam validate FILE...`

@@ -280,9 +280,11 @@ void remove_stale_temporaries(const std::string& path) {
 }
 
 // Writes `text` to `tmp`, flushes it to disk, renames it over `path` and flushes the
-// folder so the rename itself is on disk. On failure `tmp` is gone, `path` is untouched
-// (unless only the final folder flush failed) and the result says what went wrong.
-std::string replace_file(const std::string& path, const std::string& tmp, const std::string& text) {
+// folder so the rename itself is on disk (without `flush`, only writes and renames).
+// On failure `tmp` is gone, `path` is untouched (unless only the final folder flush
+// failed) and the result says what went wrong.
+std::string replace_file(const std::string& path, const std::string& tmp, const std::string& text,
+                         bool flush) {
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return "cannot create " + tmp + ": " + error_text(errno);
     std::string failure;
@@ -295,7 +297,7 @@ std::string replace_file(const std::string& path, const std::string& tmp, const 
         else
             done += size_t(n);
     }
-    if (failure.empty() && ::fsync(fd) != 0) {
+    if (failure.empty() && flush && ::fsync(fd) != 0) {
         failure = "cannot flush " + tmp + ": " + error_text(errno);
     }
     if (::close(fd) != 0 && failure.empty()) {
@@ -308,6 +310,7 @@ std::string replace_file(const std::string& path, const std::string& tmp, const 
         ::unlink(tmp.c_str());
         return failure;
     }
+    if (!flush) return failure;
     const std::string folder = folder_of(path).string();
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Some file systems cannot flush a folder (EINVAL); the rename is then as durable as
@@ -393,7 +396,7 @@ bool StoredSettings::save() {
         }
         aside_pending_ = false;
     }
-    std::string failure = replace_file(path_, temporary_path(path_), to_text(values_));
+    std::string failure = replace_file(path_, temporary_path(path_), to_text(values_), flush_);
     if (!failure.empty()) {
         Log::error(std::string(kLogPrefix) + "cannot save " + path_ + ": " + failure);
         return false;

@@ -29,6 +29,9 @@ public:
     // the reason, leaves the previous file as it was, keeps the values and returns false.
     // Does nothing (and succeeds) when nothing changed since the last open or save.
     bool save();
+    // Off: saves still write a temporary and rename it (never a mix) but do not wait
+    // for the disk (a scratch store, such as an autopilot run's fresh one). On by default.
+    void set_flush(bool flush) { flush_ = flush; }
     // True when the values in memory differ from what was last opened or saved.
     bool dirty() const { return dirty_; }
     // Grows on every open and every change of a value, so readers that keep what they
@@ -66,6 +69,7 @@ private:
     Values values_;
     std::string path_;
     bool dirty_ = false;
+    bool flush_ = true;
     uint64_t revision_ = 0;
     // The store file could not be read nor moved aside at open; it is moved before the
     // next write so that it is never replaced.

@@ -78,7 +78,8 @@ public:
     SceneObject* scene_hit(Vec2 screen);
 
     // --- layout and drawing --------------------------------------------------
-    // Syncs every rect transform under the enabled root canvases, parents first.
+    // Syncs every rect transform on an active object under the enabled root
+    // canvases, parents first (hidden ones sync when read, or once shown).
     void sync_layout();
 
     struct DrawItem {

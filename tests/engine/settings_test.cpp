@@ -169,6 +169,22 @@ TEST(StoredSettings, DeletionsAndReplacementsAreSaved) {
     EXPECT_FALSE(emptied.has_key("retyped"));
 }
 
+TEST(StoredSettings, AStoreThatDoesNotFlushStillSavesWholeFilesByRenaming) {
+    TempDir dir;
+    const std::string path = dir / "settings.json";
+    StoredSettings s;
+    s.open(path);
+    s.set_flush(false);
+    for (int i = 0; i < 3; ++i) {
+        s.set_int("coins", 100 * i);
+        ASSERT_TRUE(s.save());
+        StoredSettings fresh;
+        fresh.open(path);
+        EXPECT_EQ(fresh.get_int("coins", -1), 100 * i);
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"settings.json"});  // no temporary left
+}
+
 TEST(StoredSettings, DirtyFollowsChangesSinceTheLastSave) {
     TempDir dir;
     StoredSettings s;

@@ -20,6 +20,9 @@ constexpr float replan_seconds = 0.5f;
 constexpr float corner_reach = 0.5f;
 constexpr float stuck_seconds = 2.0f;
 constexpr float noise_memory = 4.0f;  // seconds a heard noise stays worth walking to
+constexpr double trail_seconds = 3.0;  // between the points of where it has been
+constexpr int explore_candidates = 6;
+constexpr float glance_degrees = 50.0f;
 
 float flat_distance(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -54,7 +57,10 @@ bool Pilot::find_player(engine::World& world) {
     path_time_ = wander_until_ = detour_until_ = -1;
     tried_.clear();
     dwelling_ = -1;
-    target_ = {};
+    trail_next_ = 0;
+    next_trail_ = -1;
+    target_ = nullptr;
+    next_look_ = -1;
     progress_at_ = player_->transform().position();
     progress_time_ = world.time.time;
     return true;
@@ -93,6 +99,18 @@ void Pilot::drive(engine::World& world, std::span<const Vec3> goals) {
 }
 
 Damageable* Pilot::pick_target(engine::World& world, Vec3 eye, Vec3 forward) {
+    double now = world.time.time;
+    // Between looks round, only the one it is fighting is checked (one ray).
+    if (now < next_look_) {
+        Damageable* current = target_.get();
+        if (current && current->alive() && engine::length(current->aim_point() - eye) < sight_range &&
+            sees(world, eye, &player_->object(), *current, current->aim_point())) {
+            last_fight_ = now;
+            return current;
+        }
+        if (!current) return nullptr;  // nothing in sight at the last look
+    }
+    next_look_ = now + look_interval;
     Damageable* best = nullptr;
     float best_d = sight_range;
     for (Damageable* d : world.service<Combatants>().all()) {
@@ -102,14 +120,14 @@ Damageable* Pilot::pick_target(engine::World& world, Vec3 eye, Vec3 forward) {
         if (dist >= best_d) continue;
         // The one it is fighting stays its target while in sight, even past the
         // edge of the view; others must come into view first.
-        bool current = d->object().id() == target_;
+        bool current = d == target_.get();
         if (!current && !in_view_cone(eye, forward, aim, view_angle)) continue;
         if (!sees(world, eye, &player_->object(), *d, aim)) continue;
         best = d;
         best_d = dist;
     }
-    target_ = best ? best->object().id() : engine::ObjectId{};
-    if (best) last_fight_ = world.time.time;
+    target_ = best;
+    if (best) last_fight_ = now;
     return best;
 }
 
@@ -237,14 +255,35 @@ void Pilot::explore(engine::World& world, float dt) {
     Navigation& nav = world.service<Navigation>();
     double now = world.time.time;
     Vec3 here = player_->transform().position();
+    // Where it has been: a point every few seconds, the oldest forgotten first.
+    if (now >= next_trail_) {
+        next_trail_ = now + trail_seconds;
+        trail_[trail_next_ % trail_.size()] = here;
+        ++trail_next_;
+    }
     if (wander_until_ < now || flat_distance(here, wander_) < 1.5f) {
-        if (!nav.ready() || !nav.random_point(rng_, wander_)) return;
+        // Of a few random points of the ground, the one farthest from where it has been.
+        if (!nav.ready()) return;
+        float best = -1;
+        for (int i = 0; i < explore_candidates; ++i) {
+            Vec3 p;
+            if (!nav.random_point(rng_, p)) continue;
+            float nearest = 1e9f;
+            for (size_t k = 0; k < std::min(trail_next_, trail_.size()); ++k)
+                nearest = std::min(nearest, flat_distance(p, trail_[k]));
+            if (nearest > best) {
+                best = nearest;
+                wander_ = p;
+            }
+        }
+        if (best < 0) return;
         wander_until_ = now + 30.0;
     }
-    walk_to(world, wander_, dt);
+    // A player looking for someone glances left and right as it walks.
+    walk_to(world, wander_, dt, std::sin(float(now) * 1.3f) * glance_degrees);
 }
 
-void Pilot::walk_to(engine::World& world, Vec3 goal, float dt) {
+void Pilot::walk_to(engine::World& world, Vec3 goal, float dt, float glance) {
     Navigation& nav = world.service<Navigation>();
     double now = world.time.time;
     Vec3 here = player_->transform().position();
@@ -267,16 +306,20 @@ void Pilot::walk_to(engine::World& world, Vec3 goal, float dt) {
         path_goal_ = goal;
         path_time_ = now;
         if (!nav.ready() || !nav.find_path(here, goal, corners_)) corners_.clear();
+        next_corner_ = 1;  // the first corner is where it stood
     }
-    Vec3 step = goal;
-    for (const Vec3& c : corners_)
-        if (flat_distance(c, here) > corner_reach) {
-            step = c;
-            break;
-        }
+    // The next corner not yet reached; the ones passed stay behind it.
+    while (next_corner_ < corners_.size() && flat_distance(corners_[next_corner_], here) <= corner_reach)
+        ++next_corner_;
+    Vec3 step = next_corner_ < corners_.size() ? corners_[next_corner_] : goal;
     Vec3 eye = player_->camera ? player_->camera->position() : here + Vec3{0, 1.6f, 0};
     float error = 0;
-    turn_toward({step.x, eye.y, step.z}, eye, dt, error);
+    Vec3 ahead = step - eye;
+    if (glance != 0) {  // the way ahead turned by `glance` degrees about the vertical
+        float c = std::cos(glance * engine::deg2rad), sn = std::sin(glance * engine::deg2rad);
+        ahead = {ahead.x * c + ahead.z * sn, ahead.y, -ahead.x * sn + ahead.z * c};
+    }
+    turn_toward({eye.x + ahead.x, eye.y, eye.z + ahead.z}, eye, dt, error);
     out_.move = move_toward(*player_, step);
     // Slow down for the last metre so it stops on the point.
     float left = flat_distance(here, goal);

@@ -9,7 +9,9 @@
 // or turns the player itself and never touches another object.
 //
 // What it does, first that applies:
-//   fight      an enemy is in view and in sight: walk closer while it is far;
+//   fight      an enemy is in view and in sight (it looks round every
+//              `look_interval`, like a player's glance; the one it fights it
+//              watches every frame): walk closer while it is far;
 //              turn onto it at a steady hand's rate and, crouched, fire once
 //              the aim is on the body (short bursts at range, held fire up
 //              close); reload an empty magazine; the knife, walked up to the
@@ -18,13 +20,15 @@
 //              a point that stays for a few seconds marks it tried; when all
 //              are tried they are tried again)
 //   listen     turn toward, then walk to, the latest enemy noise heard
-//   explore    walk to random points of the mesh's main piece, one after the other
+//   explore    walk to points of the mesh's main piece far from where it has
+//              been, one after the other, glancing left and right
 // Walking follows the mesh's path corners, looking where it goes; a player that
 // stops moving while it walks jumps and takes another way for a moment.
 //
 // It owns its random source (seeded by the caller): it draws nothing from the
 // engine's, so a run replayed without the pilot draws the same numbers.
 // Allocation-free once running (its buffers are reserved up front).
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -58,13 +62,16 @@ public:
     float engage_range = 26.0f;   // metres: farther targets are walked toward first
     float goal_dwell = 3.0f;      // seconds on a goal before it counts as tried
     float hurt_retreat = 35.0f;   // hit points under which it backs off while fighting
+    float look_interval = 0.1f;   // seconds between looks round for enemies (the one
+                                  // it fights is watched every frame)
 
 private:
     bool find_player(engine::World& world);
     Damageable* pick_target(engine::World& world, engine::Vec3 eye, engine::Vec3 forward);
     void fight(engine::World& world, Damageable& target, engine::Vec3 eye, float dt);
     bool heard(engine::World& world, engine::Vec3 here, engine::Vec3& where);
-    void walk_to(engine::World& world, engine::Vec3 goal, float dt);
+    // `glance`: degrees it looks aside of the way ahead while it walks.
+    void walk_to(engine::World& world, engine::Vec3 goal, float dt, float glance = 0);
     void turn_toward(engine::Vec3 point, engine::Vec3 eye, float dt, float& yaw_error);
     bool goal_step(engine::World& world, std::span<const engine::Vec3> goals, float dt);
     void explore(engine::World& world, float dt);
@@ -77,6 +84,7 @@ private:
 
     // Walking: the path to `path_goal_` and when it was planned.
     std::vector<engine::Vec3> corners_;
+    size_t next_corner_ = 1;  // the corner it walks to (0 is where the path began)
     engine::Vec3 path_goal_{};
     double path_time_ = -1;
     // Stuck watch: where the player stood when it last made progress.
@@ -90,13 +98,17 @@ private:
     int dwelling_ = -1;
     double dwell_since_ = 0;
 
-    // Exploring and listening.
+    // Exploring and listening; where it has been (a ring of points).
+    std::array<engine::Vec3, 24> trail_{};
+    size_t trail_next_ = 0;
+    double next_trail_ = -1;
     engine::Vec3 wander_{};
     double wander_until_ = -1;
     engine::Vec3 noise_at_{};
     double noise_time_ = -1e9;
 
-    engine::ObjectId target_{};
+    engine::Ref<Damageable> target_;
+    double next_look_ = -1;       // the next look round for enemies
     double pause_until_ = -1;     // between bursts
     int burst_start_ = 0;         // the rifle's shot count when the burst began
     double last_fight_ = -1e9;

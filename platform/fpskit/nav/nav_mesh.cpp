@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fpskit/nav/nav_disk_cache.h"
+
 namespace fpskit {
 
 namespace {
@@ -267,7 +269,14 @@ NavBuildResult acquire_nav_mesh(const std::string& name, const NavGeometry& geom
     auto& entries = cache();
     for (const CacheEntry& e : entries)
         if (e.hash == hash && e.settings == settings && e.name == name) return e.result;
-    NavBuildResult result = build_nav_mesh(name, geometry, settings);
+    // Then the disk cache; a mesh built here is stored for the next run.
+    uint64_t key = nav_disk_key(geometry, settings);
+    NavBuildResult result;
+    result.mesh = load_nav_mesh(name, key, settings);
+    if (!result.mesh) {
+        result = build_nav_mesh(name, geometry, settings);
+        if (result.mesh) store_nav_mesh(*result.mesh, key);
+    }
     if (entries.size() >= cache_capacity) entries.erase(entries.begin());
     entries.push_back({name, hash, settings, result});
     return result;

@@ -3,7 +3,8 @@
 // rasterises the geometry into voxels of the given cell size, keeps what an
 // agent of the given radius, height, climb and slope can stand on, and turns
 // it into convex polygons. Meshes are cached for the whole process by name,
-// geometry and settings, so a scene that is loaded again reuses them.
+// geometry and settings, so a scene that is loaded again reuses them, and on
+// disk between runs when a cache folder is set (nav_disk_cache.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,8 +68,8 @@ struct NavBuildResult {
 NavBuildResult build_nav_mesh(const std::string& name, const NavGeometry& geometry,
                               const NavBuildSettings& settings);
 
-// The cached mesh (or failure) for this name, geometry and settings; built on
-// the first request.
+// The cached mesh (or failure) for this name, geometry and settings: from this
+// process's cache, else from the disk cache, else built (and stored on disk).
 NavBuildResult acquire_nav_mesh(const std::string& name, const NavGeometry& geometry,
                                 const NavBuildSettings& settings);
 
@@ -83,7 +84,7 @@ struct NavPiece {
 };
 std::vector<NavPiece> nav_pieces(const NavMesh& mesh);
 
-// Meshes built so far in this process (cache hits do not count).
+// Meshes built so far in this process (cache hits, in memory or on disk, do not count).
 int nav_mesh_build_count();
 // Forgets every cached mesh (tests and benchmarks).
 void clear_nav_mesh_cache();
