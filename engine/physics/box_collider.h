@@ -9,6 +9,7 @@ class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};
     ColliderShape shape() const override { return ColliderShape::box; }
+    SizeKey size_key() const override { return {size.x, size.y, size.z, 0}; }
 
 protected:
     void resolve(WorldShape& s, Vec3 scale) const override;

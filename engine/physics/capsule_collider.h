@@ -14,6 +14,7 @@ public:
     float height = 2.0f;
     int direction = 1;
     ColliderShape shape() const override { return ColliderShape::capsule; }
+    SizeKey size_key() const override { return {radius, height, 0, direction}; }
 
 protected:
     void resolve(WorldShape& s, Vec3 scale) const override;

@@ -43,6 +43,9 @@ public:
     float slope_limit = 45.0f;
 
     ColliderShape shape() const override { return ColliderShape::capsule; }
+    SizeKey size_key() const override {
+        return {radius, height, skin_width, step_offset < 0.0f ? 1 : 0};
+    }
 
     // Moves the object by `offset` (world units), sliding along what is in the
     // way. Returns the CollisionFlags of this move.

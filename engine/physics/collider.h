@@ -83,6 +83,16 @@ public:
     // The point of the shape nearest to p (p itself when inside).
     Vec3 closest_point(Vec3 p) const;
 
+    // The fields its shape is made from besides the pose and `centre` (sizes,
+    // radii, the capsule's direction), for the physics service to tell when a
+    // shape it has resolved is still current.
+    struct SizeKey {
+        float a = 0, b = 0, c = 0;
+        int32_t d = 0;
+        bool operator==(const SizeKey&) const = default;
+    };
+    virtual SizeKey size_key() const = 0;
+
     // True while the collider is registered with the world's Physics service.
     bool registered() const { return proxy_ >= 0; }
 

@@ -35,7 +35,7 @@ void Physics::add(Collider& c) {
     assert(c.proxy_ < 0);
     Entry e;
     e.collider = &c;
-    e.shape = c.world_shape();
+    resolve(e);
     e.box = e.shape.bounds();
     e.node = -1;
     int32_t index = int32_t(entries_.size());
@@ -89,11 +89,39 @@ void Physics::update(Collider& c) {
     if (c.proxy_ >= 0) refresh(entries_[size_t(c.proxy_)]);
 }
 
+// Whether the entry's shape is still what its collider resolves to: the same
+// transforms up to the root with the same stamps, the same centre and sizes.
+bool Physics::current(const Entry& e) {
+    if (e.depth == 0) return false;
+    const Collider& c = *e.collider;
+    const Transform* t = &c.transform();
+    for (int32_t i = 0; i < e.depth; ++i, t = t->parent())
+        if (!t || t->stamp() != e.stamps[i]) return false;
+    return !t && c.centre == e.centre && c.size_key() == e.size;
+}
+
+// Resolves the collider's shape into the entry and notes what it came from.
+void Physics::resolve(Entry& e) {
+    const Collider& c = *e.collider;
+    e.shape = c.world_shape();
+    e.centre = c.centre;
+    e.size = c.size_key();
+    e.depth = 0;
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        if (e.depth == max_depth) {
+            e.depth = 0;
+            return;
+        }
+        e.stamps[e.depth++] = t->stamp();
+    }
+}
+
 void Physics::refresh(Entry& e) {
-    WorldShape shape = e.collider->world_shape();
-    if (shape == e.shape) return;  // most colliders stand still
-    Vec3 moved = shape.centre - e.shape.centre;
-    e.shape = shape;
+    if (current(e)) return;  // most colliders stand still
+    WorldShape before = e.shape;
+    resolve(e);
+    if (e.shape == before) return;
+    Vec3 moved = e.shape.centre - before.centre;
     e.box = e.shape.bounds();
     place(e, e.collider->proxy_, moved);
 }

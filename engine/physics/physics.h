@@ -132,11 +132,18 @@ public:
     Collider& collider_of(int32_t entry) const { return *entries_[size_t(entry)].collider; }
 
 private:
+    // Stamps of the transforms from a collider's own up to its root, as they
+    // were when its shape was last resolved; deeper chains are resolved every time.
+    static constexpr int max_depth = 12;
     struct Entry {
         Collider* collider;
         WorldShape shape;
         Aabb box;      // tight bounds of shape
         int32_t node;  // leaf in the broad phase; -1 while the pose is not finite
+        int32_t depth = 0;  // stamps held; 0: none (resolve again)
+        uint32_t stamps[max_depth];
+        Vec3 centre{};
+        Collider::SizeKey size{};
     };
     struct Pair {
         ObjectId a, b;  // a < b by (slot, generation)
@@ -145,6 +152,8 @@ private:
     static bool pair_less(const Pair& x, const Pair& y);
     void fixed_step();
     void refresh(Entry& e);
+    static bool current(const Entry& e);
+    static void resolve(Entry& e);
     void place(Entry& e, int32_t index, Vec3 moved);
     void sync_if_stale();
     void find_trigger_pairs();

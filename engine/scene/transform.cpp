@@ -49,21 +49,23 @@ Vec3 Transform::lossy_scale() const {
 
 void Transform::set_position(Vec3 p) {
     local_position_ = parent_ ? parent_->world_to_local().transform_point(p) : p;
+    ++stamp_;
 }
 
 void Transform::set_rotation(Quat q) {
     local_rotation_ = normalized(parent_ ? inverse(parent_->rotation()) * q : q);
+    ++stamp_;
 }
 
 void Transform::rotate(Vec3 euler_degrees, Space space) {
     Quat q = Quat::euler(euler_degrees);
-    if (space == Space::self) local_rotation_ = normalized(local_rotation_ * q);
+    if (space == Space::self) set_local_rotation(local_rotation_ * q);
     else set_rotation(q * rotation());
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
     Quat q = Quat::angle_axis(degrees, axis);
-    if (space == Space::self) local_rotation_ = normalized(local_rotation_ * q);
+    if (space == Space::self) set_local_rotation(local_rotation_ * q);
     else set_rotation(q * rotation());
 }
 
@@ -147,6 +149,7 @@ void Transform::set_parent(Transform* parent, bool keep_world_pose) {
     SceneObject& o = object();
     World& w = o.world();
     bool was_root = !parent_;
+    ++stamp_;
     w.detach(o);
     if (parent) {
         parent_ = parent;
@@ -159,7 +162,7 @@ void Transform::set_parent(Transform* parent, bool keep_world_pose) {
         set_rotation(wr);
         Vec3 ps = parent ? parent->lossy_scale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        local_scale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        set_local_scale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     if (o.spawned_) w.update_activity(o);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The transform of a scene object: local pose relative to the parent, the
 // ordered children (addressed by number from 0), world pose on demand.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -26,11 +27,28 @@ public:
     Vec3 local_position() const { return local_position_; }
     Quat local_rotation() const { return local_rotation_; }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
-    void set_local_rotation(Quat q) { local_rotation_ = normalized(q); }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        ++stamp_;
+    }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = normalized(q);
+        ++stamp_;
+    }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        ++stamp_;
+    }
     Vec3 local_euler_angles() const { return local_rotation_.euler_angles(); }
-    void set_local_euler_angles(Vec3 e) { local_rotation_ = Quat::euler(e); }
+    void set_local_euler_angles(Vec3 e) {
+        local_rotation_ = Quat::euler(e);
+        ++stamp_;
+    }
+    // Changes whenever the local pose or the parent changes (every setter,
+    // re-parenting, detaching). A world pose is unchanged while the stamps of
+    // the transform and all its ancestors are, so caches of world-space data
+    // (the physics service's collider shapes) compare stamps up the chain.
+    uint32_t stamp() const { return stamp_; }
 
     // World pose.
     Vec3 position() const;
@@ -82,6 +100,7 @@ private:
     Vec3 local_position_{};
     Quat local_rotation_{};
     Vec3 local_scale_{1, 1, 1};
+    uint32_t stamp_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -80,6 +80,7 @@ SceneObject& World::create_object(std::string name, Transform* parent) {
     SceneObject* o = make_object(std::move(name));
     if (parent) {
         o->transform_->parent_ = parent;
+        ++o->transform_->stamp_;
         parent->children_.push_back(o->transform_);
     } else {
         attach_root(*o);
@@ -120,6 +121,7 @@ void World::detach(SceneObject& o) {
         auto& v = t.parent_->children_;
         v.erase(std::find(v.begin(), v.end(), &t));
         t.parent_ = nullptr;
+        ++t.stamp_;
     } else if (o.listed_) {
         o.listed_ = false;
         auto it = std::find(roots_.begin(), roots_.end(), &o);
@@ -135,6 +137,7 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent) 
     copy_fields(original, ctx);
     if (parent) {
         copy->transform_->parent_ = parent;
+        ++copy->transform_->stamp_;
         parent->children_.push_back(copy->transform_);
     } else {
         attach_root(*copy);
@@ -150,6 +153,7 @@ SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat
     copy_fields(original, ctx);
     if (parent) {
         copy->transform_->parent_ = parent;
+        ++copy->transform_->stamp_;
         parent->children_.push_back(copy->transform_);
     } else {
         attach_root(*copy);

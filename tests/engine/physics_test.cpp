@@ -474,6 +474,64 @@ TEST_F(PhysicsTest, MovedObjectsAreSeenByRaysAfterTheNextFixedStep) {
     EXPECT_NEAR(hit.distance, 29.5f, 1e-4f);
 }
 
+// Resolved shapes are kept while nothing they come from changes: every kind
+// of change (the object's pose, an ancestor's, re-parenting, the collider's own
+// fields) must reach the next fixed step. The box sits under Grand (z = 1) and
+// Parent at local z = 5 with size 1; each case changes one thing and names where its near face
+// then is along the ray from the origin up +z.
+struct ShapeChangeCase {
+    const char* what;
+    void (*change)(SceneObject& grand, SceneObject& parent, SceneObject& other, BoxCollider& c);
+    float distance;
+};
+
+TEST_F(PhysicsTest, EveryChangeAShapeComesFromReachesTheNextFixedStep) {
+    const ShapeChangeCase cases[] = {
+        {"own position", [](SceneObject&, SceneObject&, SceneObject&, BoxCollider& c) {
+             c.transform().set_local_position({0, 0, 10}); }, 10.5f},
+        {"own scale", [](SceneObject&, SceneObject&, SceneObject&, BoxCollider& c) {
+             c.transform().set_local_scale({1, 1, 3}); }, 4.5f},
+        {"own turn", [](SceneObject&, SceneObject&, SceneObject&, BoxCollider& c) {
+             c.size = {3, 1, 1};
+             c.transform().rotate({0, 1, 0}, 90.0f); }, 4.5f},
+        {"parent position", [](SceneObject&, SceneObject& p, SceneObject&, BoxCollider&) {
+             p.transform().set_local_position({0, 0, 2}); }, 7.5f},
+        {"grandparent scale", [](SceneObject& g, SceneObject&, SceneObject&, BoxCollider&) {
+             g.transform().set_local_scale({2, 2, 2}); }, 10.0f},
+        {"re-parented", [](SceneObject&, SceneObject&, SceneObject& o, BoxCollider& c) {
+             c.transform().set_parent(&o.transform(), false); }, 24.5f},
+        {"detached", [](SceneObject&, SceneObject&, SceneObject&, BoxCollider& c) {
+             c.transform().set_parent(nullptr, false); }, 4.5f},
+        {"size", [](SceneObject&, SceneObject&, SceneObject&, BoxCollider& c) {
+             c.size = {1, 1, 5}; }, 3.5f},
+        {"centre", [](SceneObject&, SceneObject&, SceneObject&, BoxCollider& c) {
+             c.centre = {0, 0, 3}; }, 8.5f},
+    };
+    for (const ShapeChangeCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto& grand = make("Grand", {0, 0, 1});
+        auto& parent = make("Parent", {});
+        auto& other = make("Other", {0, 0, 20});
+        parent.transform().set_parent(&grand.transform(), false);
+        BoxCollider& c = box("Box", {});
+        c.transform().set_parent(&parent.transform(), false);
+        c.transform().set_local_position({0, 0, 5});
+        fixed_step();
+        RaycastHit hit;
+        ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
+        EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+        k.change(grand, parent, other, c);
+        fixed_step();
+        ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
+        EXPECT_NEAR(hit.distance, k.distance, 1e-4f);
+        EXPECT_EQ(hit.collider, &c);
+        world->request_destroy(grand);
+        world->request_destroy(other);
+        if (!c.transform().parent()) world->request_destroy(c.object());  // detached
+        step();
+    }
+}
+
 // The broad phase must find exactly what testing every collider finds.
 TEST_F(PhysicsTest, QueriesAgreeWithTestingEveryCollider) {
     Random rng(7);
