@@ -11,8 +11,6 @@ ENGINE_REGISTER(game::pointindicator, "pointindicator") {}
 
 namespace game {
 
-void demageindicator::on_before_first_frame() { show(); }
-
 void demageindicator::show() {
     Vektra::require_register().CreateDirectionIndicator(&transform(),
                                                         Vektra::DirectionIndicatorType::Damage);

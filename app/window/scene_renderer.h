@@ -49,6 +49,8 @@ public:
 
     // Draw calls of the latest camera (the shadow pass's included).
     size_t draw_calls() const { return draw_calls_; }
+    // Triangles the latest camera sent (the shadow pass's and the particles' included).
+    size_t triangles() const { return triangles_; }
     // The quality the latest camera drew at (shadows off when the map could not be made).
     const RenderQuality& quality() const { return quality_; }
     bool drew_shadows() const { return drew_shadows_; }
@@ -107,6 +109,7 @@ private:
     std::vector<Placed> translucent_;  // farthest first
     std::vector<float> lines_;
     size_t draw_calls_ = 0;
+    size_t triangles_ = 0;
     int point_count_ = 0;
     float point_[4 * 4] = {}, point_light_[4 * 3] = {};
 };

@@ -101,11 +101,33 @@ protected:
 TEST_F(GlueTest, BothGluesOnOneObjectMakeOneIndicatorOfEachKind) {
     engine::SceneObject& o = world->create_object("Ambush");
     o.transform().set_position({5, 0, 5});
-    o.add_component<game::demageindicator>();
+    auto& damage = o.add_component<game::demageindicator>();
     o.add_component<game::pointindicator>();
     step();
+    damage.show();
     EXPECT_EQ(kinds_of(o.transform()),
-              (std::vector{DirectionIndicatorType::Damage, DirectionIndicatorType::Waypoint}));
+              (std::vector{DirectionIndicatorType::Waypoint, DirectionIndicatorType::Damage}));
+}
+
+TEST_F(GlueTest, ADamageIndicatorPointsOnlyAtTheSoldierWhoHurtThePlayer) {
+    engine::SceneObject& shooter = world->create_object("Enemy1");
+    engine::SceneObject& idle = world->create_object("Enemy2");
+    shooter.transform().set_position({5, 0, 5});
+    idle.transform().set_position({-5, 0, 5});
+    auto& shot = shooter.add_component<game::demageindicator>();
+    idle.add_component<game::demageindicator>();
+    step();
+    step_seconds(0.5);
+    // Nothing has happened yet: no marker for either soldier.
+    EXPECT_TRUE(kinds_of(shooter.transform()).empty());
+    EXPECT_TRUE(kinds_of(idle.transform()).empty());
+    EXPECT_EQ(register_children(), 0);
+    shot.show();  // the kit's call when this soldier's shot hits the player
+    step();
+    EXPECT_EQ(kinds_of(shooter.transform()), (std::vector{DirectionIndicatorType::Damage}));
+    EXPECT_TRUE(kinds_of(idle.transform()).empty());
+    step_seconds(3.0);  // past `_timeToDestroy` and the hide clip
+    EXPECT_EQ(register_children(), 0);
 }
 
 TEST_F(GlueTest, TwoOfTheSameGlueShareOneIndicator) {
@@ -199,6 +221,9 @@ TEST_F(DemoSceneTest, EverySampleAndGlueGetsItsIndicator) {
     EXPECT_EQ(kinds_at("Target"), (std::vector{DirectionIndicatorType::Target}));
     EXPECT_EQ(kinds_at("Waypoint"), (std::vector{DirectionIndicatorType::HideWaypoint}));
     EXPECT_EQ(kinds_at("Objective"), (std::vector{DirectionIndicatorType::Waypoint}));
+    // The sniper's glue points at it only once its shot hits the player.
+    EXPECT_TRUE(kinds_at("Sniper").empty());
+    component<game::demageindicator>("Sniper").show();
     EXPECT_EQ(kinds_at("Sniper"), (std::vector{DirectionIndicatorType::Damage}));
     EXPECT_NE(object("Player/Camera").get_component<Vektra::CameraShaker>(), nullptr);
     EXPECT_FALSE(logged_fault());
@@ -219,6 +244,7 @@ TEST_F(DemoSceneTest, ObjectivesWaypointLabelShowsTheDistanceFromThePlayer) {
 
 TEST_F(DemoSceneTest, TankFiresWithinItsRangeAndTheSniperIndicatorGoes) {
     step(2);
+    component<game::demageindicator>("Sniper").show();
     engine::Ref<DirectionIndicator> sniper =
         (*DirectionRegister::Instance()->indicators_of(&object("Sniper").transform()))[0];
     // _range 12: every frame's draw is at most 11 seconds.
