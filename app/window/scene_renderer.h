@@ -4,7 +4,9 @@
 // quad, lit by the world's Environment (see lighting.h): a sun with a shadow
 // map, hemisphere ambient and a small highlight, distance fog, and the sky
 // gradient with the sun's disc behind everything. The application's quality
-// level picks the cheaper paths (render_quality.h). Opaque things draw first
+// level picks the cheaper paths (render_quality.h). What lies wholly outside
+// the camera's view volume is not sent (engine/render/frustum.h; the shadow
+// pass keeps its own casters). Opaque things draw first, nearest first,
 // with depth writes, then the sky where nothing was drawn, then translucent ones
 // (alpha below 1) farthest first, then the particles (particle_renderer.h).
 //
