@@ -132,7 +132,8 @@ CON
 }
 
 # Level 5 left alone once its packs are down: the charge goes off at the end of
-# its clock (47 s after it is armed), mid-blast, then the failed panel with its reason.
+# its clock (47 s after it is armed), seen mid-blast from the street north of it,
+# then the failed panel with its reason.
 cat >"$work/bomb.con" <<CON
 load splash
 seconds 7.1
@@ -145,10 +146,15 @@ player-engage Levels/Level5/Pack1/Enemy3 60
 player-engage Levels/Level5/Pack1/Enemy4 60
 player-engage Levels/Level5/Pack2/Enemy5 60
 player-engage Levels/Level5/Pack2/Enemy6 60
+player-engage Levels/Level5/Pack3/Enemy7 60
+player-engage Levels/Level5/Pack3/Enemy8 60
 seconds 1.1
 expect-active Levels/Level5/Objective5/ObjectiveMarker/bombactive/Countdown/Armed true
-seconds 43.5
-player-face Levels/Level5/Objective5
+# To the open street north of the market, 11 m from the charge with nothing
+# between, and facing it when it goes.
+player-route 33 -20 20
+seconds 43
+player-face Levels/Level5/Objective5/ObjectiveMarker/bombactive
 seconds 0.5
 expect-active Levels/Level5/Objective5/ObjectiveMarker/bombactive/Countdown/Blast true
 seconds 0.3

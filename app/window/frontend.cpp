@@ -185,6 +185,8 @@ void Frontend::draw_camera(engine::Camera& camera) {
                        &world_.service<engine::PointLights>(),
                        world_.service<engine::Environments>().current(), textures_,
                        first || !camera.overlay);
+    stats_.scene_draws += double(scene_.draw_calls());
+    stats_.scene_triangles += double(scene_.triangles());
     frame_draw_ += seconds_between(t0, Clock::now());
 }
 
@@ -370,14 +372,15 @@ bool Frontend::screenshot(const std::string& path) {
 }
 
 std::string Frontend::stats_text() const {
-    char buf[200];
+    char buf[260];
     double n = stats_.frames > 0 ? double(stats_.frames) : 1.0;
     std::snprintf(buf, sizeof buf,
                   "Window frames: %ld at %dx%d, engine update %.2f ms, drawing %.2f ms per frame"
-                  " (processor time %.2f ms)",
+                  " (processor time %.2f ms; scene %.0f draws, %.0f triangles)",
                   stats_.frames, window_.width(), window_.height(),
                   stats_.update_seconds * 1000.0 / n, stats_.draw_seconds * 1000.0 / n,
-                  stats_.cpu_seconds * 1000.0 / n);
+                  stats_.cpu_seconds * 1000.0 / n, stats_.scene_draws / n,
+                  stats_.scene_triangles / n);
     return buf;
 }
 

@@ -85,6 +85,9 @@ public:
         // The process's processor time over the frames, every thread's (the
         // software renderer's too): the work done, whatever else the machine runs.
         double cpu_seconds = 0;
+        // The scene's draw calls and triangles over the frames, every camera's.
+        double scene_draws = 0;
+        double scene_triangles = 0;
     };
     const Stats& stats() const { return stats_; }
     void reset_stats() { stats_ = {}; }

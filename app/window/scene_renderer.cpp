@@ -8,6 +8,7 @@
 #include "app/window/primitives.h"
 #include "app/window/scene_shaders.h"
 #include "engine/render/application.h"
+#include "engine/render/frustum.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -287,6 +288,7 @@ void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures)
         gl::BindVertexArray(shape.vao);
         gl::DrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_INT, nullptr);
         ++draw_calls_;
+        triangles_ += size_t(shape.count / 3);
     } else if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(&r)) {
         Color c = sprite->color * sprite->drawn_material().color;
         const Texture& t =
@@ -302,6 +304,7 @@ void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures)
         gl::DrawElements(GL_TRIANGLES, quad_.count, GL_UNSIGNED_INT, nullptr);
         gl::Enable(GL_CULL_FACE);
         ++draw_calls_;
+        triangles_ += size_t(quad_.count / 3);
     }
 }
 
@@ -343,6 +346,7 @@ void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Ren
         gl::BindVertexArray(m.vao);
         gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         ++draw_calls_;
+        triangles_ += size_t(m.count / 3);
     }
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
@@ -369,6 +373,7 @@ void SceneRenderer::draw_sky(const engine::Camera& camera, const Lighting& l) {
     gl::BindVertexArray(sky_.vao);
     gl::DrawArrays(GL_TRIANGLES, 0, sky_.count);
     ++draw_calls_;
+    triangles_ += size_t(sky_.count / 3);
     gl::Enable(GL_CULL_FACE);
     gl::DepthMask(GL_TRUE);
     gl::DepthFunc(GL_LESS);
@@ -380,6 +385,7 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
                                 const engine::Environment* environment, Textures& textures,
                                 bool clear_color) {
     draw_calls_ = 0;
+    triangles_ = 0;
     use_quality(engine::Application::instance().quality_level());
     if (!surface_) return;
     textures.set_trilinear(quality_.trilinear);
@@ -443,13 +449,17 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     };
     begin_surfaces();
 
+    // What lies wholly outside the view volume is not sent at all.
+    const engine::Frustum frustum = engine::Frustum::from_view_projection(projection * view);
     opaque_.clear();
     translucent_.clear();
     for (const engine::Renderer* r : renderers.all()) {
         if (!r->active_and_enabled()) continue;
+        const engine::Bounds bounds = r->world_bounds();
+        if (!frustum.may_see(bounds)) continue;
         bool see_through = r->drawn_material().color.a < 0.999f ||
                            dynamic_cast<const engine::SpriteRenderer*>(r) != nullptr;
-        float distance = engine::length(r->world_bounds().center - eye);
+        float distance = engine::length(bounds.center - eye);
         (see_through ? translucent_ : opaque_).push_back({r, distance});
     }
     std::sort(opaque_.begin(), opaque_.end(),
@@ -470,7 +480,10 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }
-    if (particles) draw_calls_ += particles_.draw(camera, *particles, light, textures);
+    if (particles) {
+        draw_calls_ += particles_.draw(camera, *particles, light, textures);
+        triangles_ += size_t(particles_.drawn()) * 2;
+    }
     if (s.shadows) {  // the shadow map may become a draw target again next frame
         gl::ActiveTexture(GL_TEXTURE1);
         gl::BindTexture(GL_TEXTURE_2D, 0);

@@ -4,7 +4,9 @@
 // quad, lit by the world's Environment (see lighting.h): a sun with a shadow
 // map, hemisphere ambient and a small highlight, distance fog, and the sky
 // gradient with the sun's disc behind everything. The application's quality
-// level picks the cheaper paths (render_quality.h). Opaque things draw first
+// level picks the cheaper paths (render_quality.h). What lies wholly outside
+// the camera's view volume is not sent (engine/render/frustum.h; the shadow
+// pass keeps its own casters). Opaque things draw first, nearest first,
 // with depth writes, then the sky where nothing was drawn, then translucent ones
 // (alpha below 1) farthest first, then the particles (particle_renderer.h).
 //
@@ -49,6 +51,8 @@ public:
 
     // Draw calls of the latest camera (the shadow pass's included).
     size_t draw_calls() const { return draw_calls_; }
+    // Triangles the latest camera sent (the shadow pass's and the particles' included).
+    size_t triangles() const { return triangles_; }
     // The quality the latest camera drew at (shadows off when the map could not be made).
     const RenderQuality& quality() const { return quality_; }
     bool drew_shadows() const { return drew_shadows_; }
@@ -107,6 +111,7 @@ private:
     std::vector<Placed> translucent_;  // farthest first
     std::vector<float> lines_;
     size_t draw_calls_ = 0;
+    size_t triangles_ = 0;
     int point_count_ = 0;
     float point_[4 * 4] = {}, point_light_[4 * 3] = {};
 };

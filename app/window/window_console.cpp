@@ -20,7 +20,8 @@
 //   window-size W H                     resize the window (the screen size follows)
 //   console-overlay open|close          show or hide the in-game console
 //   gizmos on|off                       the gizmo pass
-//   frame-stats [reset]                 print the frame time split so far (or start afresh)
+//   frame-stats [reset]                 print the frame time split and the scene's draws and
+//                                       triangles per frame so far (or start afresh)
 //   window-click X Y [BUTTON]           a mouse click (button 0 left, 1 right) as SDL events
 //   window-click PATH                   a left click on the centre of PATH's rect transform
 //   window-key NAME [down|up]           a key press and release (or only one of them) as

@@ -4,6 +4,7 @@
 
 #include "engine/data/registry.h"
 #include "engine/render/canvas_renderer.h"
+#include "engine/render/frustum.h"
 #include "engine/render/gizmo.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -220,3 +221,33 @@ TEST_F(RendererTest, GizmoPassCallsEnabledBehavioursInHierarchyOrder) {
 }
 
 }  // namespace
+
+// The view volume's box test: a camera at (0, 0, -10) turned 90 degrees about y
+// (looking along +x), 60 degrees high, 16:9, near 0.3, far 100.
+TEST(FrustumTest, KeepsWhatTouchesTheViewAndDropsWhatLiesWhollyOutside) {
+    using engine::Frustum;
+    using engine::Mat4;
+    using engine::Quat;
+    const Vec3 eye{0, 0, -10};
+    Mat4 vp = Mat4::perspective(60, 16.0f / 9.0f, 0.3f, 100) *
+              Mat4::look_at_view(eye, Quat::euler(0, 90, 0));
+    Frustum f = Frustum::from_view_projection(vp);
+    struct Case {
+        const char* what;
+        Vec3 offset, extents;  // from the eye
+        bool seen;
+    };
+    const Case cases[] = {
+        {"ahead", {10, 0, 0}, {1, 1, 1}, true},
+        {"behind", {-10, 0, 0}, {1, 1, 1}, false},
+        {"around the eye", {0, 0, 0}, {1, 1, 1}, true},
+        {"just past the far plane", {101.5f, 0, 0}, {1, 1, 1}, false},
+        {"straddling the far plane", {100.5f, 0, 0}, {1, 1, 1}, true},
+        {"far off to the left", {10, 0, 40}, {1, 1, 1}, false},
+        {"poking in from the left", {10, 0, 11}, {1, 1, 6}, true},
+        {"high above", {10, 30, 0}, {1, 1, 1}, false},
+        {"a long wall across the view", {20, 0, 0}, {0.2f, 3, 200}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.may_see(Bounds{eye + c.offset, c.extents}), c.seen) << c.what;
+}
