@@ -47,7 +47,7 @@ click Canvas/mainmenu/Level1
 seconds 9
 screenshot $out/level.png
 # A firefight: close to the first pack, the rifle firing at one of them.
-controller-move Player -10 0 36
+controller-move Player -16 0 8
 frames 2
 player-face Levels/Level1/Pack0/Enemy2
 player-fire 12
