@@ -22,6 +22,29 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# Each map from above: its first level's fly-over camera held over a corner of
+# the map, the player's camera and the interface off.
+map_shot() {  # level, map, camera position x y z, camera rotation x y z
+  cat <<CON
+setting Selected_Level $1
+load GamePlay
+seconds 3
+enable Levels/Level$1/FlyOver/FlyCamera Movement false
+set-transform Levels/Level$1/FlyOver/FlyCamera position $3 $4 $5
+set-transform Levels/Level$1/FlyOver/FlyCamera rotation $6 $7 $8
+deactivate Player/PlayerCamera
+deactivate Canvas
+frames 2
+screenshot $out/map_$2.png
+CON
+}
+map_shots() {
+  map_shot 1 dust1map -52 38 -62 32 38 0
+  map_shot 2 dust2map -62 40 -64 32 42 0
+  map_shot 3 kvitalymap -20 27 -52 33 22 0
+  map_shot 4 kvofficemap 34 22 -44 30 -40 0
+}
+
 cat >"$work/shots.con" <<CON
 # The menu once the splash has given way to the force choice.
 load splash
@@ -62,58 +85,7 @@ call GameManager UI_Custom.hide_levelComplete
 player-hurt 500
 seconds 2
 screenshot $out/level_failed.png
-# The desert maps from above: the level's fly-over camera held over a corner of
-# its map, the player's camera and the interface off.
-load splash
-seconds 7.1
-click Canvas/teammenu/CTForces
-click Canvas/mainmenu/Level1
-frames 3
-ads-close
-seconds 2.8
-enable Levels/Level1/FlyOver/FlyCamera Movement false
-set-transform Levels/Level1/FlyOver/FlyCamera position -52 38 -62
-set-transform Levels/Level1/FlyOver/FlyCamera rotation 32 38 0
-deactivate Player/PlayerCamera
-deactivate Canvas
-frames 2
-screenshot $out/map_dust1map.png
-load splash
-seconds 7.1
-click Canvas/teammenu/CTForces
-click Canvas/mainmenu/Level2
-frames 3
-ads-close
-seconds 2.8
-enable Levels/Level2/FlyOver/FlyCamera Movement false
-set-transform Levels/Level2/FlyOver/FlyCamera position -62 40 -64
-set-transform Levels/Level2/FlyOver/FlyCamera rotation 32 42 0
-deactivate Player/PlayerCamera
-deactivate Canvas
-frames 2
-screenshot $out/map_dust2map.png
-# The village and the office from above, the same way: level 3's camera over the
-# village's south-west corner, level 4's over the office's car park.
-setting Selected_Level 3
-load GamePlay
-seconds 3
-enable Levels/Level3/FlyOver/FlyCamera Movement false
-set-transform Levels/Level3/FlyOver/FlyCamera position -20 27 -52
-set-transform Levels/Level3/FlyOver/FlyCamera rotation 33 22 0
-deactivate Player/PlayerCamera
-deactivate Canvas
-frames 2
-screenshot $out/map_kvitalymap.png
-setting Selected_Level 4
-load GamePlay
-seconds 3
-enable Levels/Level4/FlyOver/FlyCamera Movement false
-set-transform Levels/Level4/FlyOver/FlyCamera position 34 22 -44
-set-transform Levels/Level4/FlyOver/FlyCamera rotation 30 -40 0
-deactivate Player/PlayerCamera
-deactivate Canvas
-frames 2
-screenshot $out/map_kvofficemap.png
+$(map_shots)
 CON
 
 # The menu and a level's interface at another screen size.
