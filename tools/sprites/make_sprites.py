@@ -17,13 +17,12 @@ library only; the output is the same on every run.
     note        64x64   a pair of quavers (the Music toggle)
     speaker     64x64   a loudspeaker with two sound waves (the Sound toggle)
 """
-import argparse
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from png_file import png as png_file  # noqa: E402
+from png_file import png as png_file, write_pngs  # noqa: E402
 
 RIM = (0.08, 0.09, 0.1)
 
@@ -124,30 +123,10 @@ SPRITES = {
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    default_out = os.path.join(here, "..", "..", "assets", "sprites")
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=default_out)
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    stale = []
-    for name, (size, shape, rim) in SPRITES.items():
-        data = png_file(size, paint(size, shape, rim), alpha=True)
-        path = os.path.join(args.out, name + ".png")
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(path)
-            except OSError:
-                stale.append(path)
-            continue
-        with open(path, "wb") as f:
-            f.write(data)
-    if stale:
-        print("stale: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return write_pngs(__doc__.splitlines()[0], os.path.join(here, "..", "..", "assets", "sprites"),
+                      {name: (lambda size=size, shape=shape, rim=rim:
+                              png_file(size, paint(size, shape, rim), alpha=True))
+                       for name, (size, shape, rim) in SPRITES.items()})
 
 
 if __name__ == "__main__":

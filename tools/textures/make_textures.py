@@ -11,14 +11,13 @@ it. Seeded, so the output is the same on every run. Standard library only.
 
 One texture tile covers one metre at the default tiling of a mesh renderer.
 """
-import argparse
 import math
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from png_file import png as png_file  # noqa: E402
+from png_file import png as png_file, write_pngs  # noqa: E402
 
 SIZE = 256
 
@@ -246,31 +245,9 @@ TEXTURES = {
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    default_out = os.path.join(here, "..", "..", "assets", "textures")
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=default_out)
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    stale = []
-    for name, make in TEXTURES.items():
-        data = png_file(SIZE, paint(make()), alpha=False)
-        path = os.path.join(args.out, name + ".png")
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(path)
-            except OSError:
-                stale.append(path)
-            continue
-        with open(path, "wb") as f:
-            f.write(data)
-        print("wrote", os.path.normpath(path), len(data), "bytes")
-    if stale:
-        print("stale:", *stale, file=sys.stderr)
-        return 1
-    return 0
+    return write_pngs(__doc__.splitlines()[0], os.path.join(here, "..", "..", "assets", "textures"),
+                      {name: (lambda make=make: png_file(SIZE, paint(make()), alpha=False))
+                       for name, make in TEXTURES.items()})
 
 
 if __name__ == "__main__":
