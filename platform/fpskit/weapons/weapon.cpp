@@ -24,6 +24,7 @@ ENGINE_REGISTER(fpskit::Weapon, "Weapon") {
     t.field("rounds_per_minute", &W::rounds_per_minute);
     t.field("damage", &W::damage);
     t.field("head_multiplier", &W::head_multiplier);
+    t.field("limb_multiplier", &W::limb_multiplier);
     t.field("range", &W::range);
     t.field("magazine_size", &W::magazine_size);
     t.field("magazine", &W::magazine);
@@ -177,7 +178,8 @@ void Weapon::fire() {
     hit.damage = damage;
     hit.by_player = true;
     hit.shooter = &player;
-    last_shot_ = fire_shot(w, origin, direction, range, hit, head_multiplier, &player);
+    last_shot_ = fire_shot(w, origin, direction, range, hit, head_multiplier, &player,
+                           limb_multiplier);
 
     engine::Vec3 end = last_shot_.hit ? last_shot_.ray.point : origin + direction * range;
     engine::Vec3 start = muzzle ? muzzle->position() : transform().position();

@@ -51,6 +51,7 @@ public:
     float rounds_per_minute = 700;
     float damage = 34;
     float head_multiplier = 2.5f;
+    float limb_multiplier = 0.6f;
     float range = 300;
     int magazine_size = 30;
     int magazine = 30;
