@@ -41,7 +41,9 @@ ShotResult fire_shot(engine::World& world, engine::Vec3 origin, engine::Vec3 dir
     if (r.zone == HitZone::Limb) hit.damage *= limb_multiplier;
     hit.point = r.ray.point;
     hit.direction = engine::normalized(direction);
+    const bool was_alive = r.target->alive();
     r.target->take_hit(hit);
+    r.killed = was_alive && !r.target->alive();
     return r;
 }
 

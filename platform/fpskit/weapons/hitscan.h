@@ -17,6 +17,7 @@ struct ShotResult {
     Damageable* target = nullptr;  // the fighter it met (none: the world)
     bool head = false;
     HitZone zone = HitZone::Torso;
+    bool killed = false;           // this shot took the fighter's last hit points
 };
 
 // Arms and legs take less than the torso.
