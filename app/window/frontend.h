@@ -72,6 +72,7 @@ public:
     ConsoleOverlay& console_overlay() { return overlay_; }
     Textures& textures() { return textures_; }
     const SceneRenderer& scene_renderer() const { return scene_; }
+    const UiRenderer& ui_renderer() const { return ui_; }
     void set_gizmos(bool on) { gizmos_ = on; }
     bool gizmos() const { return gizmos_; }
     void resize(int width, int height);

@@ -69,6 +69,7 @@ TEST_F(TouchControlsShownTest, TheMouseOrTheGamepadHidesThemAgain) {
     const Case cases[] = {
         {"mouse moved", [](Input& in) { in.mouse_motion({30, 0}); }, true},
         {"mouse nudged", [](Input& in) { in.mouse_motion({1, 1}); }, false},
+        {"pointer put at the centre", [](Input& in) { in.mouse_warped({20, 700}); }, false},
         {"mouse button",
          [](Input& in) {
              in.key_event(Key::Mouse1, true);
