@@ -11,9 +11,9 @@
 //      size, quality level).
 //   9. render: each enabled camera in depth order draws the
 //      scene's renderers (the first one clears to its background), then the
-//      interface, the menus' focus outline, the frame rate (the "show_fps"
-//      option), the advertising overlay and the console draw on top, and the
-//      frame is presented.
+//      interface, the menus' focus outline, the advertising overlay, the frame
+//      rate (the "show_fps" option, over a banner) and the console draw on top,
+//      and the frame is presented.
 // Between frames the console lines typed in are run, and the loop sleeps to the
 // application's target frame rate, lowered to the player's frame-rate cap
 // (without either, to the display's refresh rate); swaps wait for the display
