@@ -64,9 +64,12 @@ frames 3
 screenshot $out/options_game.png
 click Canvas/Options/Back
 frames 2
-# Level 1 with the first force, once the interstitial and the fly-over are over.
-click Canvas/teammenu/CTForces
-click Canvas/mainmenu/Level1
+# Level 1 with the first force, once the interstitial and the fly-over are over
+# (picked with the mouse: a desktop's view, without the touch controls).
+window-click Canvas/teammenu/CTForces
+frames 2
+window-click Canvas/mainmenu/Level1
+frames 2
 seconds 9
 screenshot $out/level.png
 # A firefight: close to the first pack, the rifle firing at one of them.
@@ -95,8 +98,10 @@ layout_shots() {
 load splash
 seconds 9
 screenshot $out/menu_$size.png
-click Canvas/teammenu/CTForces
-click Canvas/mainmenu/Level1
+window-click Canvas/teammenu/CTForces
+frames 2
+window-click Canvas/mainmenu/Level1
+frames 2
 seconds 9
 screenshot $out/hud_$size.png
 CON

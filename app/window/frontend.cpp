@@ -212,8 +212,8 @@ void Frontend::finish_frame() {
     ui_.begin(w, h);
     ui_.draw_interface(world_.service<engine::Interface>(), textures_, fonts_);
     draw_focus();
-    draw_fps(w, h);
     draw_ads(ui_, fonts_, w, h);
+    draw_fps(w, h);  // over a banner at the top
     overlay_.draw(ui_, fonts_, w, h);
     ui_.end();
     window_.present();

@@ -11,9 +11,9 @@
 //      size, quality level).
 //   9. render: each enabled camera in depth order draws the
 //      scene's renderers (the first one clears to its background), then the
-//      interface, the menus' focus outline, the frame rate (the "show_fps"
-//      option), the advertising overlay and the console draw on top, and the
-//      frame is presented.
+//      interface, the menus' focus outline, the advertising overlay, the frame
+//      rate (the "show_fps" option, over a banner) and the console draw on top,
+//      and the frame is presented.
 // Between frames the console lines typed in are run, and the loop sleeps to the
 // application's target frame rate, lowered to the player's frame-rate cap
 // (without either, to the display's refresh rate); swaps wait for the display
@@ -72,6 +72,7 @@ public:
     ConsoleOverlay& console_overlay() { return overlay_; }
     Textures& textures() { return textures_; }
     const SceneRenderer& scene_renderer() const { return scene_; }
+    const UiRenderer& ui_renderer() const { return ui_; }
     void set_gizmos(bool on) { gizmos_ = on; }
     bool gizmos() const { return gizmos_; }
     void resize(int width, int height);

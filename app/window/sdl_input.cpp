@@ -141,6 +141,7 @@ void SdlInput::apply_cursor(const Input& input) {
                                  SDL_GetError());
         }
         relative_ = relative;
+        settling_ = true;
         if (relative)
             Input::instance().mouse_warped(
                 {float(window_.width()) * 0.5f, float(window_.height()) * 0.5f});
@@ -154,7 +155,9 @@ void SdlInput::apply_cursor(const Input& input) {
 
 void SdlInput::poll(Input& input) {
     SDL_Event e;
+    bool settled = settling_;
     while (SDL_PollEvent(&e)) handle(e, input);
+    if (settled) settling_ = false;
     apply_cursor(input);
 }
 
@@ -206,7 +209,10 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            if (relative_) {
+            if (settling_) {
+                // The pointer's jump as the lock began or ended: a new place, no movement.
+                if (!relative_) input.mouse_warped(from_window(e.motion.x, e.motion.y));
+            } else if (relative_) {
                 float s = window_.pixel_scale();
                 input.mouse_motion({float(e.motion.xrel) * s, -float(e.motion.yrel) * s});
             } else {

@@ -3,7 +3,9 @@
 // polls this backend, which drains SDL's event queue:
 //   - keys (by physical position, so WASD stays put on any layout) and mouse
 //     buttons become key events; mouse motion becomes positions, or relative
-//     movement while the game keeps the pointer locked;
+//     movement while the game keeps the pointer locked (the lock is let go
+//     while the console is open or the window lacks the focus; the pointer's
+//     jump as the lock begins or ends is no movement);
 //   - the first game controller feeds the gamepad (sdl_gamepad.h);
 //   - touches become contacts (ids from 1000 up; SDL's mouse events made
 //     from touches are dropped so nothing counts twice);
@@ -68,6 +70,9 @@ private:
     bool finger_taken_[10] = {};  // its press went to an overlay
     bool mouse_taken_ = false;
     bool relative_ = false;
+    // The poll after the lock began or ended: the pointer's motion is SDL's
+    // own warp, not the player's.
+    bool settling_ = false;
     bool cursor_shown_ = true;
     bool focused_ = true;
 };

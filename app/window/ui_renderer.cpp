@@ -270,6 +270,7 @@ void UiRenderer::draw_label(const engine::Interface::DrawItem& item, FontLibrary
 void UiRenderer::draw_interface(engine::Interface& interface, Textures& textures,
                                 FontLibrary& fonts) {
     interface.collect_draw_items(items_);
+    drawn_.clear();
     for (const engine::Interface::DrawItem& item : items_) {
         Color color = item.color;
         if (auto* cr = item.element->object().get_component<engine::CanvasRenderer>();
@@ -278,6 +279,7 @@ void UiRenderer::draw_interface(engine::Interface& interface, Textures& textures
         // What would draw below one step of the colour channel's alpha draws nothing:
         // fades and flashes at rest cost no pixels.
         if (color.a < 0.5f / 255.0f) continue;
+        drawn_.push_back(&item.element->object());
         if (item.kind == engine::Interface::DrawItem::Kind::label) {
             engine::Interface::DrawItem tinted = item;
             tinted.color = color;

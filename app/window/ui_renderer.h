@@ -54,6 +54,9 @@ public:
 
     // Quads drawn in the latest pass (tests and frame statistics).
     size_t quads_drawn() const { return quads_; }
+    // The interface elements the latest draw_interface drew (what was left out as
+    // see-through is not among them), in drawing order.
+    const std::vector<const engine::SceneObject*>& drawn() const { return drawn_; }
 
 private:
     struct Vertex {
@@ -79,6 +82,7 @@ private:
     GLuint bound_ = 0;  // the texture of the batch (0: none yet)
     std::vector<Vertex> batch_;
     std::vector<engine::Interface::DrawItem> items_;
+    std::vector<const engine::SceneObject*> drawn_;
     std::vector<GlyphQuad> glyphs_;
     TextLayout layout_;
     size_t quads_ = 0;

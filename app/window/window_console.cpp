@@ -12,6 +12,10 @@
 //                                       transform (10% in from each), wherever the layout put it
 //   expect-text PATH [MIN]              fail unless at least MIN (default 10) pixels inside
 //                                       the label's rectangle are in the label's colour
+//   expect-shown PATH                   fail unless the last frame's interface pass drew
+//                                       PATH or an element below it (see-through ones
+//                                       are not drawn)
+//   expect-hidden PATH                  fail if it drew PATH or any element below it
 //   expect-projected PATH [TOL]         fail unless the pixel where the main camera projects
 //                                       the centre of PATH's mesh renderer shows the renderer's
 //                                       colour under some amount of light (0.3 to 1); for a
@@ -231,6 +235,24 @@ void check_text(Console& console, const Console::Args& args) {
             std::to_string(min) + " (text \"" + label->text + "\")");
 }
 
+// How many of the elements the last interface pass drew are PATH or lie below it;
+// the first of them in `first`.
+size_t drawn_under(Console& console, const Console::Args& args, const std::string& command,
+                   const engine::SceneObject*& first) {
+    need(args, 1, 1, command + " PATH");
+    Frontend& f = frontend(command);
+    need_frame(f, command);
+    engine::SceneObject& o = console.object_at(args[0]);
+    size_t count = 0;
+    first = nullptr;
+    for (const engine::SceneObject* d : f.ui_renderer().drawn())
+        if (d == &o || d->transform().is_child_of(o.transform())) {
+            if (!first) first = d;
+            ++count;
+        }
+    return count;
+}
+
 void check_projected(Console& console, const Console::Args& args) {
     const std::string usage = "expect-projected PATH [TOL]";
     need(args, 1, 2, usage);
@@ -283,6 +305,21 @@ void check_projected(Console& console, const Console::Args& args) {
     Console::add_command(
         "expect-text", "expect-text PATH [MIN]",
         [](Console& c, const Console::Args& args, std::string_view) { check_text(c, args); });
+    Console::add_command("expect-shown", "expect-shown PATH",
+                         [](Console& c, const Console::Args& args, std::string_view) {
+                             const engine::SceneObject* first = nullptr;
+                             if (drawn_under(c, args, "expect-shown", first) == 0)
+                                 throw ExpectationFailed(args[0] +
+                                                         ": nothing of it was drawn in the last frame");
+                         });
+    Console::add_command("expect-hidden", "expect-hidden PATH",
+                         [](Console& c, const Console::Args& args, std::string_view) {
+                             const engine::SceneObject* first = nullptr;
+                             if (size_t n = drawn_under(c, args, "expect-hidden", first))
+                                 throw ExpectationFailed(args[0] + ": " + std::to_string(n) +
+                                                         " of its elements were drawn in the last "
+                                                         "frame (\"" + first->path() + "\" first)");
+                         });
     Console::add_command(
         "expect-projected", "expect-projected PATH [TOL]",
         [](Console& c, const Console::Args& args, std::string_view) { check_projected(c, args); });

@@ -16,6 +16,10 @@ using engine::Vec2;
 
 namespace {
 
+// A mouse moved by less than this in a frame (pixels) may be a bumped desk:
+// it does not take over from the touches.
+constexpr float mouse_use_pixels = 4;
+
 constexpr std::string_view axis_names[axis_count] = {"Horizontal", "Vertical", "Mouse X",
                                                      "Mouse Y"};
 
@@ -91,11 +95,12 @@ void Input::reset() {
     pending_.clear();
     later_.clear();
     edges_.clear();
-    mouse_position_ = mouse_delta_ = pointer_position_ = {};
+    mouse_position_ = mouse_delta_ = locked_motion_ = pointer_position_ = {};
     primary_ = Primary::none;
     primary_touch_ = 0;
     any_down_ = pointer_down_ = pointer_up_ = false;
     mouse_known_ = false;
+    touch_in_use_ = false;
     frame_ = 0;
     backend_ = nullptr;
     tap_ = nullptr;
@@ -216,7 +221,7 @@ void Input::latch() {
     if (backend_) backend_->poll(*this);
     for (KeyState& k : keys_) k.down = k.up = false;
     any_down_ = pointer_down_ = pointer_up_ = false;
-    mouse_delta_ = {};
+    mouse_delta_ = locked_motion_ = {};
     edges_.clear();
     std::erase_if(touches_, [](const Touch& t) { return t.ended(); });
     for (Touch& t : touches_) {
@@ -225,10 +230,17 @@ void Input::latch() {
         t.began = false;
     }
     for (const Event& e : pending_) apply(e);
+    if (engine::length(mouse_delta_) >= mouse_use_pixels &&
+        std::none_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.began; }))
+        touch_in_use_ = false;
     if (tap_) tap_->latched(pending_);
     pending_.clear();
     gamepad_.latch();
     if (gamepad_.any_button_down()) any_down_ = true;
+    if (gamepad_.connected() &&
+        (gamepad_.any_button_down() || engine::length(gamepad_.left_stick()) > 0.5f ||
+         engine::length(gamepad_.right_stick()) > 0.5f))
+        touch_in_use_ = false;
     std::swap(pending_, later_);
     build_contacts();
 }
@@ -240,6 +252,7 @@ void Input::apply(const Event& e) {
             if (e.down && !k.held) {
                 k.held = k.down = true;
                 any_down_ = true;
+                if (e.key >= Key::Mouse0) touch_in_use_ = false;
                 if (e.key == Key::Mouse0 && primary_ == Primary::none) {
                     primary_ = Primary::mouse;
                     pointer_position_ = mouse_position_;
@@ -270,6 +283,7 @@ void Input::apply(const Event& e) {
             break;
         case Event::Kind::mouse_motion:
             mouse_delta_ += e.v;
+            locked_motion_ += e.v;
             break;
         case Event::Kind::touch:
             apply_touch(e);
@@ -288,6 +302,7 @@ void Input::apply_touch(const Event& e) {
             t->delta += e.v - t->position;
             t->position = e.v;
         } else {
+            touch_in_use_ = true;
             if (t)
                 *t = Touch{e.id, e.v, {}, TouchPhase::Began, true};
             else

@@ -93,6 +93,11 @@ public:
 
     engine::Vec2 mouse_position() const { return mouse_position_; }
     engine::Vec2 mouse_delta() const { return mouse_delta_; }
+    // The part of mouse_delta that a locked pointer reported as relative
+    // movement (mouse_motion): what turns a view. Moves of a free pointer (a
+    // window's console open, the focus away) and the pointer's jumps when a
+    // lock begins or ends are not in it.
+    engine::Vec2 locked_motion() const { return locked_motion_; }
     // Live touches, plus those that ended this frame (gone at the next latch).
     const std::vector<Touch>& touches() const { return touches_; }
     const Touch* touch(int id) const;
@@ -120,6 +125,13 @@ public:
 
     // Latches so far.
     int64_t frame() const { return frame_; }
+
+    // Whether touches are the input in use, for the run: true from the first
+    // touch that begins, false again once the mouse or the gamepad is used (a
+    // mouse button pressed, the mouse moved by a few pixels, a gamepad button
+    // pressed or a stick pushed past half way). Keys leave it alone: a phone's
+    // back key is a key too.
+    bool touch_in_use() const { return touch_in_use_; }
 
     // --- feeding (backends, the console) ---------------------------------------
     // `later` queues the event for the latch after the next one.
@@ -190,11 +202,12 @@ private:
     std::vector<Touch> touches_, contacts_;
     std::vector<Event> pending_, later_;
     std::vector<PointerEdge> edges_;
-    engine::Vec2 mouse_position_{}, mouse_delta_{}, pointer_position_{};
+    engine::Vec2 mouse_position_{}, mouse_delta_{}, locked_motion_{}, pointer_position_{};
     Primary primary_ = Primary::none;
     int primary_touch_ = 0;
     bool any_down_ = false, pointer_down_ = false, pointer_up_ = false;
     bool mouse_known_ = false;  // the first position reported moves nothing
+    bool touch_in_use_ = false;
     int64_t frame_ = 0;
     Backend* backend_ = nullptr;
     Tap* tap_ = nullptr;

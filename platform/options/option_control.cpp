@@ -59,6 +59,7 @@ using input::Input;
 
 namespace {
 std::string shown_text(Id id) {
+    if (option(id).kind == Kind::Number) return shown_number(id);
     std::string t = text(id);
     if (!t.empty() && std::isalpha(static_cast<unsigned char>(t[0])))
         t[0] = char(std::toupper(static_cast<unsigned char>(t[0])));
@@ -116,9 +117,11 @@ void OptionControl::adjust(int direction) {
 void OptionControl::set_value(float value) {
     if (id_ < 0) return;
     const Option& o = platform::options::option(Id(id_));
-    // Slider values are rounded to a hundredth of the option's step, so a drag
-    // stores tidy numbers.
-    if (o.kind == Kind::Number) value = std::round(value / (o.step / 100)) * (o.step / 100);
+    // A drag stores the number as the row shows it (whole degrees, hundredths).
+    if (o.kind == Kind::Number) {
+        float scale = std::pow(10.0f, float(shown_decimals(o)));
+        value = std::round(value * scale) / scale;
+    }
     set(o.id, value);
     show();
 }
@@ -156,7 +159,9 @@ void BindingControl::listen() {
     if (action_ < 0) return;
     listening_ = true;
     listen_frame_ = world().time.frame_count;
-    world().service<MenuStack>().capturing = true;
+    auto& menus = world().service<MenuStack>();
+    menus.capturing = true;
+    menus.focus(object());  // the outline marks the row that waits (a click put no focus there)
     if (engine::Label* s = status.get()) s->text = "";
     show();
 }

@@ -2,16 +2,17 @@
 // The rows of the options screen.
 //
 // OptionControl shows one option and changes it: its `value_label` shows the
-// value as text ("0.15", "On", "Hard"), its optional `slider` spans the option's
-// range and writes it while dragged (wire the slider's on_value_changed to
+// value as text ("0.15", "90°", "On", "Hard"; numbers rounded as
+// options::shown_number says), its optional `slider` spans the option's range
+// and writes it, so rounded, while dragged (wire the slider's on_value_changed to
 // set_value with "dynamic": true); next()/previous() (buttons, Left/Right on a
 // focused row) step it: a flag flips, a choice cycles, a number moves one step.
 // What it shows follows the option when something else changes it.
 //
 // BindingControl shows an action's key and gamepad button; listen() (its
-// button) waits for the next key or gamepad button and binds it (a conflict
-// is swapped and told in `status`); Escape cancels. While it waits, the menus
-// do not move.
+// button) takes the menus' focus to its row, waits for the next key or gamepad
+// button and binds it (a conflict is swapped and told in `status`); Escape
+// cancels. While it waits, the menus do not move.
 //
 // OptionTabs shows one section of the options screen at a time: select(i)
 // activates section i, deactivates the others, marks its tab (its button's

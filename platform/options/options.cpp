@@ -214,6 +214,16 @@ std::string text(Id id) {
     return number_text(v);
 }
 
+int shown_decimals(const Option& o) { return o.max - o.min >= 10 ? 0 : 2; }
+
+std::string shown_number(Id id) {
+    const Option& o = option(id);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f%s", shown_decimals(o), double(value(id)),
+                  id == Id::FieldOfView ? "\u00b0" : "");
+    return buf;
+}
+
 float parse(const Option& o, std::string_view t) {
     auto bad = [&]() -> engine::DataError {
         return engine::DataError("option " + std::string(o.name) + " takes " + range_text(o) +

@@ -71,6 +71,12 @@ void set(Id id, float value);
 void set_for_run(Id id, float value);
 // The value as the console writes it: "0.15", "on", "hard", "1920x1080".
 std::string text(Id id);
+// The decimals the options screen shows a number with: none for a range of
+// ten or more (degrees, pixels a second, frames a second), two below.
+int shown_decimals(const Option& o);
+// A number as the options screen shows it: rounded to shown_decimals, the
+// field of view in degrees ("90°").
+std::string shown_number(Id id);
 // What the option takes: "0.01 to 1", "on or off", "easy, normal, hard".
 std::string range_text(const Option& o);
 // Reads a value written as text ("on"/"off"/"1"/"0", a choice's name or index, a

@@ -67,6 +67,19 @@ TEST_F(PlayerMenuTest, DoesNotOpenWhileSomethingElsePausedOrThePlayerIsDead) {
     EXPECT_FALSE(menu().is_open());
 }
 
+TEST_F(PlayerMenuTest, DoesNotOpenOverABlockingPanel) {
+    start();
+    engine::SceneObject& panel = object("HUD/Fade");  // stands in for the level-complete panel
+    menu().blocking_panels.emplace_back(&panel);
+    panel.set_active(true);
+    press_menu();
+    EXPECT_FALSE(menu().is_open());
+    EXPECT_EQ(world->time.time_scale, 1.0f);
+    panel.set_active(false);
+    press_menu();
+    EXPECT_TRUE(menu().is_open());
+}
+
 TEST_F(PlayerMenuTest, KeysMoveTheHighlightAndReturnPressesTheChoice) {
     start();
     engine::Color plain = colour("KitMenuPanel/Resume");

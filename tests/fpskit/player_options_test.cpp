@@ -47,6 +47,22 @@ TEST_F(PlayerOptionsTest, MouseSensitivityIsTheTurnPerMouseCount) {
     EXPECT_FLOAT_EQ(look_after_mouse({0, 4}).y, -4 * 0.6f);
 }
 
+TEST_F(PlayerOptionsTest, OnlyALockedPointerTurnsTheView) {
+    start();
+    ASSERT_TRUE(Input::instance().cursor_locked);
+    // A free pointer's moves (a window's console open over the game) and its
+    // jump to the centre as the lock comes back.
+    Input::instance().mouse_moved({100, 100});
+    step();
+    Input::instance().mouse_moved({400, 250});
+    step();
+    EXPECT_EQ(input().current().look, (engine::Vec2{0, 0}));
+    Input::instance().mouse_warped({640, 360});
+    step();
+    EXPECT_EQ(input().current().look, (engine::Vec2{0, 0}));
+    EXPECT_NE(look_after_mouse({10, 0}).x, 0);
+}
+
 TEST_F(PlayerOptionsTest, FieldOfViewChangesTheEyeProjectionAtOnce) {
     start();
     auto& cam = component<engine::Camera>("Player/PlayerCamera");

@@ -141,6 +141,14 @@ TEST_F(InputTest, APointerPutAtTheCentreIsNoMovementButMovesAfterItCount) {
     in.mouse_moved({650, 355});
     in.latch();
     EXPECT_EQ(in.mouse_delta(), (Vec2{10, -5}));
+    // Only a locked pointer's relative movement is locked motion.
+    EXPECT_EQ(in.locked_motion(), (Vec2{0, 0}));
+    in.mouse_motion({3, 4});
+    in.latch();
+    EXPECT_EQ(in.mouse_delta(), (Vec2{3, 4}));
+    EXPECT_EQ(in.locked_motion(), (Vec2{3, 4}));
+    in.latch();
+    EXPECT_EQ(in.locked_motion(), (Vec2{0, 0}));
 }
 
 TEST_F(InputTest, AxesFromKeysMouseAndInjection) {

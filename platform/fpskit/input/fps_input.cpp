@@ -96,7 +96,10 @@ void FpsInput::gather(InputState& s) {
     // Keyboard and mouse.
     s.move.x = float(opt::held(Action::MoveRight)) - float(opt::held(Action::MoveLeft));
     s.move.y = float(opt::held(Action::MoveForward)) - float(opt::held(Action::MoveBack));
-    engine::Vec2 mouse = in.mouse_delta();
+    // Only a locked pointer's movement turns the view: a free pointer (the
+    // window's console open, the focus away) and the jumps as a lock begins or
+    // ends leave it alone.
+    engine::Vec2 mouse = in.locked_motion();
     if (in.cursor_locked) {
         s.look.x += mouse.x * mouse_sensitivity;
         s.look.y += mouse.y * mouse_sensitivity * vertical;

@@ -10,6 +10,7 @@ ENGINE_REGISTER(fpskit::KitMenu, "KitMenu") {
     t.field("player", &fpskit::KitMenu::player);
     t.field("buttons", &fpskit::KitMenu::buttons);
     t.field("selected_color", &fpskit::KitMenu::selected_color);
+    t.field("blocking_panels", &fpskit::KitMenu::blocking_panels);
     t.operation("open", &fpskit::KitMenu::open);
     t.operation("resume", &fpskit::KitMenu::resume);
     t.operation("restart", &fpskit::KitMenu::restart);
@@ -30,7 +31,7 @@ void KitMenu::on_created() { normal_colours_.reserve(choice_count); }
 void KitMenu::on_frame() {
     FpsPlayer* p = player.get();
     if (!open_) {
-        if (p && p->alive() && !p->restarting() && world().time.time_scale > 0 &&
+        if (p && p->alive() && !p->restarting() && world().time.time_scale > 0 && !blocked() &&
             p->input().current().menu)
             open();
         return;
@@ -86,6 +87,12 @@ void KitMenu::restart() {
     }
     if (engine::SceneObject* p = panel.get()) p->set_active(false);
     player->restart();
+}
+
+bool KitMenu::blocked() const {
+    for (const auto& panel : blocking_panels)
+        if (engine::SceneObject* o = panel.get(); o && o->active_in_hierarchy()) return true;
+    return false;
 }
 
 void KitMenu::choose(int index) {

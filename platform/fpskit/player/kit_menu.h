@@ -3,8 +3,9 @@
 //
 // The player's menu input (M, the gamepad's Back, the touch button "menu")
 // opens `panel` and pauses the game (time scale 0; a running slow motion ends
-// first); it does not open while something else has the game paused or while
-// the player is dead or restarting. While it is open, Up/Down (W/S, the D-pad)
+// first); it does not open while something else has the game paused, while
+// one of `blocking_panels` is shown (the level-complete and level-failed
+// panels) or while the player is dead or restarting. While it is open, Up/Down (W/S, the D-pad)
 // move the highlighted choice (its button's normal colour becomes
 // `selected_color`), Return or the gamepad's A presses it, and the menu input
 // again resumes. The buttons are wired in scene data to `resume` and `restart`.
@@ -14,7 +15,8 @@
 // player fades to black and reloads the scene.
 //
 // Scene data: {"type": "KitMenu", "fields": {"panel": "Canvas/KitMenu",
-//   "player": "Player", "buttons": ["Canvas/KitMenu/Resume", "Canvas/KitMenu/Restart"]}}
+//   "player": "Player", "buttons": ["Canvas/KitMenu/Resume", "Canvas/KitMenu/Restart"],
+//   "blocking_panels": ["Canvas/LevelComplete", "Canvas/LevelFailed"]}}
 #include <vector>
 
 #include "engine/core/math/color.h"
@@ -32,6 +34,7 @@ public:
     // The choices in order: Resume, Restart.
     std::vector<engine::Ref<engine::Button>> buttons;
     engine::Color selected_color{1.0f, 0.85f, 0.3f, 1.0f};
+    std::vector<engine::Ref<engine::SceneObject>> blocking_panels;
 
     void open();
     void resume();
@@ -45,6 +48,7 @@ public:
     void on_disabled() override;
 
 private:
+    bool blocked() const;
     void choose(int index);
     void press();
     void highlight();

@@ -1,0 +1,24 @@
+#include "game/ui/objective_label.h"
+
+#include "engine/data/registry.h"
+#include "engine/scene/scene_object.h"
+#include "game/missions/level_handler.h"
+
+ENGINE_REGISTER(game::ObjectiveText, "ObjectiveText") {
+    t.field("progress", &game::ObjectiveText::progress);
+}
+
+ENGINE_REGISTER(game::ObjectiveLabel, "ObjectiveLabel") {
+    t.field("label", &game::ObjectiveLabel::label);
+}
+
+namespace game {
+
+void ObjectiveLabel::on_enabled() {
+    const LevelHandler* level = LevelHandler::_instance.get();
+    const ObjectiveText* text = level ? level->object().get_component<ObjectiveText>() : nullptr;
+    if (!text || text->progress.empty()) return;
+    label.require().text = text->progress;
+}
+
+}  // namespace game
