@@ -241,6 +241,7 @@ void Soldier::acquire(Damageable& d, bool seen) {
     // A new sighting (not a glimpse lost a moment ago) waits out the reaction time.
     if (!visible_ && (seen_since_ < 0 || now - last_seen_ > 1.5)) {
         seen_since_ = now;
+        hit_in_sighting_ = false;
         if (CharacterDamage* dmg = damage_.get()) dmg->speak();  // a shout on spotting the enemy
     }
     visible_ = true;
@@ -827,9 +828,9 @@ void Soldier::shoot_once(Vec3 point) {
     Vec3 dir = point - origin;
     if (engine::length_squared(dir) < 1e-6f) return;
     dir = engine::normalized(dir);
-    // The fire walks onto a fighter it keeps in sight.
+    // Until it first hits a fighter it keeps in sight, its fire walks onto it.
     float settle = 0;
-    if (visible_ && seen_since_ >= 0)
+    if (visible_ && seen_since_ >= 0 && !hit_in_sighting_)
         settle = std::clamp(float(now - seen_since_ - s.reaction_time) / aim_settle_time, 0.0f, 1.0f);
     const float base = s.aim_error + (s.settled_aim_error - s.aim_error) * settle;
     float error = base * (1.0f + std::min(target_speed_ / 4.0f, 1.5f) +
@@ -852,6 +853,7 @@ void Soldier::shoot_once(Vec3 point) {
     hit.shooter = &object();
     hit.by_player = false;
     ShotResult result = fire_shot(w, origin, shot, range, hit, head_multiplier, &object());
+    if (result.target && result.target == target_.get()) hit_in_sighting_ = true;
     ShotEffects& effects = w.service<ShotEffects>();
     effects.muzzle(origin, shot);
     if (result.hit)

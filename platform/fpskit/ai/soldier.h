@@ -173,6 +173,7 @@ private:
     engine::Ref<Damageable> target_;
     bool visible_ = false;
     double seen_since_ = -1;  // this sighting began
+    bool hit_in_sighting_ = false;  // it has hit its target since
     double last_seen_ = -1;
     engine::Vec3 last_known_{};
     engine::Vec3 target_prev_{};
