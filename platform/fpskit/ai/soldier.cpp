@@ -45,6 +45,7 @@ constexpr double pinned_for = 1.0;       // a friendly hit this long ago holds i
 constexpr float way_length = 12.0f;      // the lane ahead of the leader a friend keeps out of
 constexpr float way_half_width = 1.2f;
 constexpr double heard_look = 1.5;       // a friend looks toward a shot this long
+constexpr float storey_reach = 2.2f;     // a goal farther above or below is on another floor
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -771,8 +772,11 @@ void Soldier::halt() {
     goal_ = transform().position();
 }
 
+// Near the goal on the map and on its floor, not a storey below or above it
+// (a goal may be a point of a body or a noise, up to head height above its floor).
 bool Soldier::arrived(float tolerance) const {
-    return engine::length(flat(goal_ - transform().position())) < tolerance;
+    const Vec3 at = transform().position();
+    return engine::length(flat(goal_ - at)) < tolerance && std::abs(goal_.y - at.y) <= storey_reach;
 }
 
 void Soldier::face(Vec3 point, float dt) {
