@@ -24,6 +24,7 @@ Random::Random(uint64_t s) {
 }
 
 void Random::seed(uint64_t s) {
+    seed_ = s;
     uint64_t state = s;
     uint64_t a = splitmix64(state);
     uint64_t b = splitmix64(state);

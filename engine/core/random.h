@@ -13,6 +13,8 @@ class Random {
 public:
     explicit Random(uint64_t seed = 1);
     void seed(uint64_t seed);
+    // The seed it was last seeded with (1 until seeded).
+    uint64_t seed_value() const { return seed_; }
 
     // Raw 32 random bits.
     uint32_t next_u32();
@@ -32,6 +34,7 @@ public:
 
 private:
     uint32_t s_[4] = {};
+    uint64_t seed_ = 1;
 };
 
 // The shared process-wide generator.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ai_arena.h"
+#include "engine/core/random.h"
 #include "engine/data/registry.h"
 #include "engine/settings/stored_settings.h"
 #include "platform/fpskit/ai/cover.h"
@@ -268,6 +270,27 @@ TEST_F(SoldierTest, HarderDifficultyAimsTighter) {
     }
     EXPECT_GT(mean[0], mean[1]);
     EXPECT_GT(mean[1], mean[2]);
+}
+
+TEST_F(SoldierTest, TheRunsSeedPlaysAnotherFightAndTheSameSeedTheSameFight) {
+    // The aim errors of a soldier's first twenty shots, under a run's seed.
+    auto fight = [&](uint64_t seed) {
+        engine::random().seed(seed);
+        arena(testing::soldier_json("Enemy", "Enemy", 0, 0, 0) + "," +
+              testing::target_json("Player", "Friendly", 0, 15));
+        std::vector<float> errors;
+        while (errors.size() < 20) {
+            step();
+            if (soldier("Enemy").shots_fired() > int(errors.size()))
+                errors.push_back(soldier("Enemy").last_aim_error());
+        }
+        return errors;
+    };
+    const std::vector<float> one = fight(1), again = fight(1), two = fight(2), three = fight(3);
+    engine::random().seed(1);
+    EXPECT_EQ(one, again);
+    EXPECT_NE(one, two);
+    EXPECT_NE(two, three);
 }
 
 TEST_F(SoldierTest, ASoldierWithoutCharacterDamageIsAFault) {

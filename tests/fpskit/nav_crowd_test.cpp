@@ -3,6 +3,7 @@
 // when they are removed or their surface goes away.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/scene/scene_object.h"
@@ -57,6 +58,32 @@ TEST_F(NavCrowdTest, AgentsReachTheirTargets) {
         EXPECT_NEAR(p.x, trips[i].to.x, 0.5f) << i;
         EXPECT_NEAR(p.z, trips[i].to.z, 0.5f) << i;
     }
+}
+
+TEST_F(NavCrowdTest, AGoalUpstairsIsNotReachedFromTheFloorBelow) {
+    // A deck 3 m up with no way onto it, the agent's goal on it.
+    load_text(scene_of(arena_object(
+        "Arena", [] {
+            auto boxes = arena_boxes();
+            boxes.push_back({"Deck", {-6, 3, 5}, {6, 0.4f, 6}});
+            return boxes;
+        }())));
+    step();
+    Vec3 upstairs;
+    ASSERT_TRUE(nav().nearest_point({-6, 3.5f, 5}, upstairs, {0.5f, 1.0f, 0.5f}));
+    ASSERT_GT(upstairs.y, 3.0f);
+    int a = add({-6, 0, -6});
+    ASSERT_TRUE(nav().set_target(a, upstairs));
+    // Right under the goal, on the floor below.
+    nav().teleport(a, {upstairs.x, 0, upstairs.z});
+    step();
+    Vec3 p = nav().agent_position(a);
+    ASSERT_LT(std::hypot(p.x - upstairs.x, p.z - upstairs.z), 0.6f);
+    ASSERT_LT(p.y, 0.5f);
+    EXPECT_FALSE(nav().agent_arrived(a, 0.6f));
+    // On the deck beside the goal it has arrived.
+    nav().teleport(a, upstairs + Vec3{0.2f, 0, 0});
+    EXPECT_TRUE(nav().agent_arrived(a, 0.6f));
 }
 
 TEST_F(NavCrowdTest, StopAndSpeed) {

@@ -22,7 +22,10 @@ bool sees(engine::World& world, engine::Vec3 eye, const engine::SceneObject* sel
 }
 
 bool geometry_blocks(engine::World& world, engine::Vec3 from, engine::Vec3 to) {
-    static std::vector<engine::RaycastHit> hits;  // reused: no allocation once grown
+    // Reused, and room made once for a line through a whole fight's fighters:
+    // a frame allocates nothing when a line first crosses more of them.
+    static std::vector<engine::RaycastHit> hits;
+    if (hits.capacity() == 0) hits.reserve(256);
     engine::Vec3 d = to - from;
     float dist = engine::length(d);
     if (dist < 1e-4f) return false;

@@ -40,7 +40,12 @@ constexpr float lose_after = 3.0f;       // seconds unseen before searching
 constexpr float suppress_for = 8.0f;     // seconds of fire at a last known place
 constexpr float shot_noise_radius = 45.0f;
 constexpr float head_multiplier = 1.5f;
-constexpr float follow_leash = 15.0f;    // a friendly breaks off a fight this far from its leader
+constexpr float follow_leash = 12.0f;    // a friendly breaks off a fight this far from its leader
+constexpr double pinned_for = 1.0;       // a friendly hit this long ago holds its place
+constexpr float way_length = 12.0f;      // the lane ahead of the leader a friend keeps out of
+constexpr float way_half_width = 1.2f;
+constexpr double heard_look = 1.5;       // a friend looks toward a shot this long
+constexpr float storey_reach = 2.2f;     // a goal farther above or below is on another floor
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -99,8 +104,8 @@ bool Soldier::flanking() const {
 
 Soldier::Skill Soldier::skill() const {
     const SkillProfile& p = current_skill();
-    Skill s{p.reaction_time, p.aim_error, p.perception_range, p.aggression, 0.8f,
-            p.burst_min,     p.burst_max};
+    Skill s{p.reaction_time, p.aim_error, p.settled_aim_error, p.perception_range,
+            p.aggression,    0.8f,        p.burst_min,         p.burst_max};
     switch (role) {
         case SoldierRole::Rifleman: break;
         case SoldierRole::Gunner:
@@ -122,12 +127,15 @@ Soldier::Skill Soldier::skill() const {
 
 // --- lifecycle -------------------------------------------------------------------
 
-// The soldier's own random stream, seeded from where it stands in the scene (its
-// path), so a fight plays the same whatever else the process made before it.
+// The soldier's own random stream: from where it stands in the scene (its path)
+// and the run's seed (the shared generator's), so a fight plays the same
+// whatever else the process made before it, one seed replays exactly and
+// another seed plays another fight. Seed 1 keeps the path's own stream.
 void Soldier::on_created() {
     uint64_t h = 1469598103934665603ull;  // FNV-1a over the path
     for (char c : object().path()) h = (h ^ uint8_t(c)) * 1099511628211ull;
-    rng_.seed(0x50u + h);
+    const uint64_t run = engine::random().seed_value();
+    rng_.seed(0x50u + h + (run - 1) * 0x9e3779b97f4a7c15ull);
 }
 
 void Soldier::on_enabled() {
@@ -193,7 +201,7 @@ void Soldier::look() {
     Candidate best[3];
     int n = 0;
     for (Damageable* d : world().service<Combatants>().all()) {
-        if (d->side == own || !d->alive()) continue;
+        if (d->side == own || !d->alive() || !d->exposed()) continue;
         Vec3 p = d->aim_point();
         float d2 = engine::length_squared(p - from);
         // A shooter that hurt it is sought a little beyond the usual range.
@@ -234,6 +242,7 @@ void Soldier::acquire(Damageable& d, bool seen) {
     // A new sighting (not a glimpse lost a moment ago) waits out the reaction time.
     if (!visible_ && (seen_since_ < 0 || now - last_seen_ > 1.5)) {
         seen_since_ = now;
+        hit_in_sighting_ = false;
         if (CharacterDamage* dmg = damage_.get()) dmg->speak();  // a shout on spotting the enemy
     }
     visible_ = true;
@@ -259,6 +268,10 @@ void Soldier::listen() {
         if (!heard || n.time > heard->time) heard = &n;
     }
     last_listen_ = world().time.time;
+    if (heard && follow.get() && !fighting(state_)) {
+        look_at_ = heard->position;
+        look_until_ = last_listen_ + heard_look;
+    }
     if (!heard || fighting(state_) || follow.get()) return;
     if (state_ == SoldierState::Investigate &&
         engine::length_squared(heard->position - investigate_at_) < 4.0f)
@@ -328,6 +341,7 @@ void Soldier::on_frame() {
             }
         }
     }
+    if (visible_ && target_.get() && !target_.get()->exposed()) visible_ = false;
     if (visible_) {
         if (Damageable* d = target_.get()) {
             Vec3 p = d->aim_point();
@@ -388,7 +402,9 @@ void Soldier::enter(SoldierState s) {
     switch (s) {
         case SoldierState::Investigate: move_to(investigate_at_, move_speed); break;
         case SoldierState::Search: move_to(last_known_, move_speed); break;
-        case SoldierState::Engage: halt(); break;
+        case SoldierState::Engage:
+            if (!follow.get()) halt();  // a friendly fights on the move
+            break;
         case SoldierState::Follow: next_follow_ = 0; break;
         default: break;
     }
@@ -623,8 +639,10 @@ void Soldier::engage_step() {
         }
     }
     if (engine::Transform* leader = follow.get()) {
-        if (engine::length(flat(leader->position() - transform().position())) > follow_leash)
-            enter(SoldierState::Follow);
+        // Fights on the move: held only while pinned, and never beyond the leash.
+        const bool near = engine::length(flat(leader->position() - transform().position())) <=
+                          follow_leash;
+        keep_up(near && last_hurt_ >= 0 && now - last_hurt_ < pinned_for);
         return;
     }
     if (at_cover_ && visible_ && now >= next_cover_try_) {
@@ -648,24 +666,77 @@ void Soldier::follow_step() {
         enter(SoldierState::Patrol);
         return;
     }
-    if (now >= next_follow_) {
-        next_follow_ = now + 0.25;
-        Vec3 slot = follow_slot();
-        float d = engine::length(flat(slot - transform().position()));
-        if (d > 0.8f) {
-            if (!moving_ || engine::length(flat(slot - follow_goal_)) > 0.75f) {
-                move_to(slot, d > 5.0f ? run_speed : move_speed);
-                follow_goal_ = slot;
-            }
-        } else {
-            halt();
-        }
-    }
-    if (moving_ && engine::length_squared(flat(velocity())) > 0.04f)
+    keep_up(false);
+    if (now < look_until_)
+        face(look_at_, dt);  // toward a shot it heard
+    else if (moving_ && engine::length_squared(flat(velocity())) > 0.04f)
         face(transform().position() + velocity(), dt);
     else
         face(transform().position() + flat(leader->forward()), dt);
-    if (moving_ && arrived(0.6f)) halt();
+}
+
+// A friendly's walk with its leader, in Follow and while it fights: to its slot
+// in the formation (re-planned a few times a second), out of the leader's way
+// and line of fire. A pinned fighter (hit a moment ago) holds where it is.
+void Soldier::keep_up(bool pinned) {
+    const double now = world().time.time;
+    const engine::Transform* leader = follow.get();
+    const Vec3 at = transform().position();
+    if (in_leader_way(*leader, at)) {
+        if (in_way_since_ < 0) {
+            in_way_since_ = now;
+            next_follow_ = now;  // out of the way at once
+        }
+    } else {
+        in_way_since_ = -1;
+    }
+    if (now < next_follow_) {
+        if (moving_ && arrived(0.6f)) halt();
+        return;
+    }
+    next_follow_ = now + 0.25;
+    if (pinned && in_way_since_ < 0) {
+        halt();
+        return;
+    }
+    Vec3 slot = follow_slot();
+    if (in_way_since_ >= 0) slot = step_aside(*leader, at);
+    const float d = engine::length(flat(slot - at));
+    if (d > 0.8f) {
+        if (!moving_ || engine::length(flat(slot - follow_goal_)) > 0.75f) {
+            move_to(slot, d > 2.5f ? run_speed : move_speed);
+            follow_goal_ = slot;
+        }
+    } else {
+        halt();
+    }
+}
+
+// Whether a point stands in the leader's way: in the lane ahead of it that it
+// walks or fires down.
+bool Soldier::in_leader_way(const engine::Transform& leader, Vec3 p) const {
+    Vec3 fwd = flat(leader.forward());
+    if (engine::length_squared(fwd) < 1e-6f) return false;
+    fwd = engine::normalized(fwd);
+    const Vec3 rel = flat(p - leader.position());
+    const float ahead = engine::dot(rel, fwd);
+    if (ahead < 0 || ahead > way_length) return false;
+    return engine::length(rel - fwd * ahead) < way_half_width;
+}
+
+// The nearest place beside the leader's lane, on the side the soldier stands.
+Vec3 Soldier::step_aside(const engine::Transform& leader, Vec3 at) const {
+    Vec3 fwd = engine::normalized(flat(leader.forward()));
+    const Vec3 right{fwd.z, 0, -fwd.x};
+    const Vec3 rel = flat(at - leader.position());
+    const float side = engine::dot(rel, right) >= 0 ? 1.0f : -1.0f;
+    const float ahead = std::max(engine::dot(rel, fwd), 0.0f);
+    for (float s : {side, -side}) {
+        Vec3 p = leader.position() + fwd * ahead + right * (s * (way_half_width + 1.5f));
+        Vec3 snapped;
+        if (mover_->snap(p, 1.0f, snapped)) return snapped;
+    }
+    return follow_slot();
 }
 
 Vec3 Soldier::follow_slot() const {
@@ -701,8 +772,11 @@ void Soldier::halt() {
     goal_ = transform().position();
 }
 
+// Near the goal on the map and on its floor, not a storey below or above it
+// (a goal may be a point of a body or a noise, up to head height above its floor).
 bool Soldier::arrived(float tolerance) const {
-    return engine::length(flat(goal_ - transform().position())) < tolerance;
+    const Vec3 at = transform().position();
+    return engine::length(flat(goal_ - at)) < tolerance && std::abs(goal_.y - at.y) <= storey_reach;
 }
 
 void Soldier::face(Vec3 point, float dt) {
@@ -726,6 +800,11 @@ void Soldier::fire(float, bool suppress) {
     const double now = world().time.time;
     const Skill& s = skill_;
     crouched_ = at_cover_ && burst_left_ == 0 && now < next_shot_ - 0.15;
+    // No fire at all, not even at a last known place, at one out of the fight.
+    if (const Damageable* t = target_.get(); t && !t->exposed()) {
+        burst_left_ = 0;
+        return;
+    }
     if (!suppress && (seen_since_ < 0 || now - seen_since_ < s.reaction_time)) {
         crouched_ = at_cover_;
         return;
@@ -753,8 +832,13 @@ void Soldier::shoot_once(Vec3 point) {
     Vec3 dir = point - origin;
     if (engine::length_squared(dir) < 1e-6f) return;
     dir = engine::normalized(dir);
-    float error = s.aim_error * (1.0f + std::min(target_speed_ / 4.0f, 1.5f) +
-                                 (now < moved_until_ ? 0.8f : 0.0f));
+    // Until it first hits a fighter it keeps in sight, its fire walks onto it.
+    float settle = 0;
+    if (visible_ && seen_since_ >= 0 && !hit_in_sighting_)
+        settle = std::clamp(float(now - seen_since_ - s.reaction_time) / aim_settle_time, 0.0f, 1.0f);
+    const float base = s.aim_error + (s.settled_aim_error - s.aim_error) * settle;
+    float error = base * (1.0f + std::min(target_speed_ / 4.0f, 1.5f) +
+                          (now < moved_until_ ? 0.8f : 0.0f));
     if (!visible_) error *= 2.0f;  // suppressing a place, not a body
     Vec3 shot = spread(dir, error, rng_);
     last_aim_error_ = engine::angle(dir, shot);
@@ -773,6 +857,7 @@ void Soldier::shoot_once(Vec3 point) {
     hit.shooter = &object();
     hit.by_player = false;
     ShotResult result = fire_shot(w, origin, shot, range, hit, head_multiplier, &object());
+    if (result.target && result.target == target_.get()) hit_in_sighting_ = true;
     ShotEffects& effects = w.service<ShotEffects>();
     effects.muzzle(origin, shot);
     if (result.hit)

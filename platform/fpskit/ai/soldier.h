@@ -18,7 +18,9 @@
 //                mate flanks it keeps firing at the last known place (suppression)
 //   Flank        runs to a point beside the threat that sees it
 //   Search       walks to the last known place, looks round, then goes back
-//   Follow       friendlies: a loose place behind and beside `follow`
+//   Follow       friendlies: a loose place behind and beside `follow`, out of its
+//                way and line of fire; turns toward shots it hears. A friendly
+//                that fights keeps walking with its leader (holds only when hit)
 //   Dead
 //
 // Difficulty (core/kit_settings.h) sets the reaction time (first sight to first
@@ -110,7 +112,7 @@ public:
 
 private:
     struct Skill {
-        float reaction_time, aim_error, range, aggression, burst_pause;
+        float reaction_time, aim_error, settled_aim_error, range, aggression, burst_pause;
         int burst_min, burst_max;
     };
     Skill skill() const;
@@ -130,6 +132,9 @@ private:
     void flank_step();
     void search_step();
     void follow_step();
+    void keep_up(bool pinned);
+    bool in_leader_way(const engine::Transform& leader, engine::Vec3 p) const;
+    engine::Vec3 step_aside(const engine::Transform& leader, engine::Vec3 at) const;
     void adopt_scene_leader();
     void enter(SoldierState s);
     void enter_combat();
@@ -168,6 +173,7 @@ private:
     engine::Ref<Damageable> target_;
     bool visible_ = false;
     double seen_since_ = -1;  // this sighting began
+    bool hit_in_sighting_ = false;  // it has hit its target since
     double last_seen_ = -1;
     engine::Vec3 last_known_{};
     engine::Vec3 target_prev_{};
@@ -190,6 +196,9 @@ private:
     engine::Vec3 follow_goal_{};
     double next_follow_ = 0;
     bool leader_checked_ = false;
+    double in_way_since_ = -1;  // stands in the leader's way since
+    engine::Vec3 look_at_{};    // a shot it heard
+    double look_until_ = 0;
 
     engine::Vec3 aim_at_{};
     bool crouched_ = false;

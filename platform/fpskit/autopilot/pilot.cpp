@@ -169,8 +169,9 @@ void Pilot::fight(engine::World& world, Damageable& target, Vec3 eye, float dt) 
     }
     if (rifle && rifle->magazine == 0 && !rifle->reloading()) out_.reload = true;
 
-    // Too far to hit: close in first, along the mesh.
-    if (dist > engage_range) {
+    // Too far to hit: close in first, along the mesh (not while hurt: then it
+    // fights from where it stands).
+    if (dist > engage_range && player_->hit_points >= hurt_hold) {
         walk_to(world, target.transform().position(), dt);
         return;
     }

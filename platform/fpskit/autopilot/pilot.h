@@ -11,7 +11,8 @@
 // What it does, first that applies:
 //   fight      an enemy is in view and in sight (it looks round every
 //              `look_interval`, like a player's glance; the one it fights it
-//              watches every frame): walk closer while it is far;
+//              watches every frame): walk closer while it is far (unless
+//              hurt: then it fights from where it stands);
 //              turn onto it at a steady hand's rate and, crouched, fire once
 //              the aim is on the body (short bursts at range, held fire up
 //              close); reload an empty magazine; the knife, walked up to the
@@ -62,6 +63,7 @@ public:
     float engage_range = 26.0f;   // metres: farther targets are walked toward first
     float goal_dwell = 3.0f;      // seconds on a goal before it counts as tried
     float hurt_retreat = 35.0f;   // hit points under which it backs off while fighting
+    float hurt_hold = 60.0f;      // hit points under which it no longer closes in
     float look_interval = 0.1f;   // seconds between looks round for enemies (the one
                                   // it fights is watched every frame)
 

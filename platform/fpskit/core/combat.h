@@ -51,6 +51,9 @@ public:
     // Where others aim: the middle of the body, and the head.
     virtual engine::Vec3 aim_point() const;
     virtual engine::Vec3 head_point() const;
+    // Whether soldiers may perceive it and fire at it now. The player is out of
+    // the fight while it has no control (a fly-over, a panel, a pause).
+    virtual bool exposed() const { return true; }
 
     void on_enabled() override;
     void on_disabled() override;

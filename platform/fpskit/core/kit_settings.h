@@ -13,11 +13,17 @@ enum class Difficulty { Easy = 0, Normal = 1, Hard = 2 };
 struct SkillProfile {
     float reaction_time;     // seconds from first sight to the first shot
     float aim_error;         // degrees of spread added to a soldier's aim
+    float settled_aim_error; // the same after `aim_settle_time` of steady sight, before a hit
     int burst_min, burst_max;  // shots in one burst
     float perception_range;  // how far a soldier sees, metres
     float aggression;        // 0..1: how readily a soldier leaves cover to push or flank
     float damage_factor;     // scales what a soldier's hit takes off
 };
+
+// Seconds of steady sight (after the reaction time) over which a soldier walks
+// its fire onto a fighter it has not hit yet: its spread narrows from aim_error
+// to settled_aim_error, and is back to aim_error after its first hit.
+inline constexpr float aim_settle_time = 1.5f;
 
 Difficulty current_difficulty();
 const SkillProfile& skill_profile(Difficulty d);

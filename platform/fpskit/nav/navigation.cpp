@@ -328,8 +328,10 @@ bool Navigation::agent_arrived(int agent, float tolerance) const {
     int slot = slot_of(agent);
     if (slot < 0) return false;
     if (!impl_->has_target[size_t(slot)]) return true;
-    return horizontal_distance(vec(impl_->crowd->getAgent(slot)->npos), impl_->target[size_t(slot)]) <=
-           tolerance;
+    const Vec3 at = vec(impl_->crowd->getAgent(slot)->npos);
+    const Vec3 target = impl_->target[size_t(slot)];
+    return horizontal_distance(at, target) <= tolerance &&
+           std::abs(at.y - target.y) <= arrive_height;
 }
 
 void Navigation::teleport(int agent, Vec3 position) {

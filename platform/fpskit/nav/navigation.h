@@ -100,8 +100,10 @@ public:
     void set_max_speed(int agent, float max_speed);
     engine::Vec3 agent_position(int agent) const;
     engine::Vec3 agent_velocity(int agent) const;
-    // Has a target set and is within `tolerance` (horizontally) of it, or has
-    // no target at all (stopped).
+    // Has a target set and is within `tolerance` (horizontally) of it and within
+    // `arrive_height` of its height (a goal upstairs is not reached from the
+    // floor below), or has no target at all (stopped).
+    static constexpr float arrive_height = 1.0f;
     bool agent_arrived(int agent, float tolerance) const;
     // Puts the agent at the mesh point nearest `position` (its target is kept).
     void teleport(int agent, engine::Vec3 position);

@@ -124,6 +124,16 @@ bool FpsPlayer::panel_up() const {
     return false;
 }
 
+bool FpsPlayer::in_control() const {
+    if (dead_ || fading_ || world().time.time_scale <= 0 || panel_up()) return false;
+    const engine::Camera* eye = eye_camera_.get();
+    if (!eye) return true;
+    const engine::Camera* view = nullptr;  // the last full camera drawn
+    for (const engine::Camera* c : engine::Camera::all())
+        if (!c->overlay) view = c;
+    return !view || view == eye;
+}
+
 void FpsPlayer::on_disabled() {
     Damageable::on_disabled();
     if (locked_) {

@@ -104,9 +104,14 @@ public:
     bool alive() const override { return !dead_; }
     engine::Vec3 aim_point() const override;
     engine::Vec3 head_point() const override;
+    bool exposed() const override { return in_control(); }
 
     // --- state -------------------------------------------------------------
     bool dead() const { return dead_; }
+    // The player has the control: alive, not restarting, the game running, no
+    // panel up and its eye camera's view on the screen (not covered by a
+    // fly-over or another full camera drawn after it).
+    bool in_control() const;
     bool restarting() const { return fading_; }
     bool sprinting() const { return sprinting_; }
     bool crouched() const { return crouched_; }
