@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/scene_reader.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
 namespace app {
@@ -18,6 +21,23 @@ static std::string assets_folder_of(const std::string& file) {
     return "assets";
 }
 
+// The models that mesh renderers name are read too (a game run reads them as
+// the renderers are made): a missing or bad one fails the file.
+static void check_models(const engine::SceneObject& o, const std::string& assets,
+                         const std::string& file) {
+    std::vector<engine::MeshRenderer*> meshes;
+    o.get_components(meshes);
+    for (const engine::MeshRenderer* m : meshes) {
+        if (m->model.empty()) continue;
+        try {
+            engine::load_model(assets, m->model);
+        } catch (const engine::DataError& e) {
+            throw engine::DataError(file + ": \"" + o.name() + "\" MeshRenderer.model: " + e.what());
+        }
+    }
+    for (engine::Transform* c : o.transform().children()) check_models(c->object(), assets, file);
+}
+
 int validate_files(const std::vector<std::string>& files, const std::string& assets) {
     int status = 0;
     for (const std::string& file : files) {
@@ -29,9 +49,14 @@ int validate_files(const std::vector<std::string>& files, const std::string& ass
             engine::Json doc = engine::SceneReader::parse_file(file, file);
             engine::SceneReader reader(world, file);
             if (doc.is_object() && doc.contains("objects")) {
-                for (engine::SceneObject* r : reader.build_scene(doc)) world.discard(r);
+                for (engine::SceneObject* r : reader.build_scene(doc)) {
+                    check_models(*r, world.assets_dir, file);
+                    world.discard(r);
+                }
             } else {
-                world.discard(reader.build_prefab(doc));
+                engine::SceneObject* root = reader.build_prefab(doc);
+                check_models(*root, world.assets_dir, file);
+                world.discard(root);
             }
             std::cout << "ok " << file << "\n";
         } catch (const engine::DataError& e) {
