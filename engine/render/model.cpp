@@ -114,9 +114,10 @@ void add_primitive(const tinygltf::Model& m, const tinygltf::Primitive& p, const
 
     ModelPart part;
     part.vertices.reserve(pv.count);
+    const Mat4 normal_place = transpose(inverse(place));  // keeps normals square to the surface
     for (size_t i = 0; i < pv.count; ++i) {
         Vec3 pos = place.transform_point(vec3_at(pv, i));
-        Vec3 nor = normalized(place.transform_vector(vec3_at(nv, i)));
+        Vec3 nor = normalized(normal_place.transform_vector(vec3_at(nv, i)));
         if (!finite(pos) || !finite(nor)) bad(label, "a vertex is not a finite number");
         // Mirrored across x: the winding turns with it, so faces stay outward.
         part.vertices.push_back({{-pos.x, pos.y, pos.z}, {-nor.x, nor.y, nor.z}});
