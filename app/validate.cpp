@@ -4,6 +4,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/fighter_wiring.h"
 #include "engine/data/scene_reader.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -48,16 +49,19 @@ int validate_files(const std::vector<std::string>& files, const std::string& ass
         try {
             engine::Json doc = engine::SceneReader::parse_file(file, file);
             engine::SceneReader reader(world, file);
-            if (doc.is_object() && doc.contains("objects")) {
-                for (engine::SceneObject* r : reader.build_scene(doc)) {
+            std::vector<engine::SceneObject*> roots;
+            if (doc.is_object() && doc.contains("objects")) roots = reader.build_scene(doc);
+            else roots.push_back(reader.build_prefab(doc));
+            try {
+                for (engine::SceneObject* r : roots) {
+                    check_fighter_wiring(*r, file);
                     check_models(*r, world.assets_dir, file);
-                    world.discard(r);
                 }
-            } else {
-                engine::SceneObject* root = reader.build_prefab(doc);
-                check_models(*root, world.assets_dir, file);
-                world.discard(root);
+            } catch (const engine::DataError&) {
+                for (engine::SceneObject* r : roots) world.discard(r);
+                throw;
             }
+            for (engine::SceneObject* r : roots) world.discard(r);
             std::cout << "ok " << file << "\n";
         } catch (const engine::DataError& e) {
             std::cerr << e.what() << "\n";

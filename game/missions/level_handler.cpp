@@ -1,4 +1,5 @@
 #include "game/missions/level_handler.h"
+#include "game/missions/squad_leave.h"
 
 #include <charconv>
 
@@ -137,6 +138,8 @@ void LevelHandler::player_Dead() {
 engine::Sequence LevelHandler::emptyfriends() {
     co_await engine::wait_seconds(25.0f);
     friendlist->set_active(false);
+    // Gone for the game at this moment; in the player's view they fade out.
+    squad_left(*friendlist);
 }
 
 engine::Sequence LevelHandler::delayLevelComplete() {

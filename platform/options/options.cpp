@@ -34,6 +34,7 @@ const Option table[] = {
     {Id::PadDeadZone, "pad_dead_zone", "opt.pad_dead_zone", "controls", "Gamepad dead zone", K::Number, 0.18f, 0, 0.9f, 0.02f, {}},
     {Id::TouchSensitivity, "touch_sensitivity", "opt.touch_sensitivity", "controls", "Touch look sensitivity", K::Number, 0.25f, 0.02f, 2.0f, 0.05f, {}},
     {Id::AutofireDefault, "autofire", "opt.autofire", "controls", "Autofire at start", K::Flag, 1, 0, 1, 1, {}},
+    {Id::AutoReload, "auto_reload", "opt.auto_reload", "controls", "Reload when empty", K::Flag, 1, 0, 1, 1, {}},
     {Id::Difficulty, "difficulty", "fpskit.difficulty", "game", "Difficulty", K::Choice, 1, 0, 2, 1, difficulties},
     {Id::FieldOfView, "field_of_view", "opt.field_of_view", "game", "Field of view", K::Number, 60, 60, 110, 5, {}},
     {Id::HeadBob, "head_bob", "opt.head_bob", "game", "Head bob", K::Flag, 1, 0, 1, 1, {}},

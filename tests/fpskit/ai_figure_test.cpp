@@ -6,13 +6,14 @@
 
 #include "ai_arena.h"
 #include "engine/console/console.h"
-#include "engine/physics/capsule_collider.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/settings/stored_settings.h"
 #include "platform/fpskit/ai/soldier.h"
 #include "platform/fpskit/ai/soldier_figure.h"
 #include "platform/fpskit/core/kit_settings.h"
 #include "platform/fpskit/damage/character_damage.h"
+#include "platform/fpskit/weapons/hitscan.h"
 
 namespace fpskit {
 namespace {
@@ -21,12 +22,12 @@ using engine::Vec3;
 
 // The figure's parts as the prefab lays them out (feet at the origin, facing +z).
 const char* figure_parts = R"(
-  {"name": "Body", "position": [0, 0.95, 0], "scale": [0.36, 0.2, 0.22], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}]},
-  {"name": "Torso", "position": [0, 1.25, 0], "scale": [0.42, 0.55, 0.25], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}]},
-  {"name": "ArmL", "position": [-0.29, 1.2, 0], "scale": [0.12, 0.55, 0.12], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}]},
-  {"name": "ArmR", "position": [0.29, 1.2, 0], "scale": [0.12, 0.55, 0.12], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}]},
-  {"name": "LegL", "position": [-0.11, 0.45, 0], "scale": [0.15, 0.9, 0.15], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}]},
-  {"name": "LegR", "position": [0.11, 0.45, 0], "scale": [0.15, 0.9, 0.15], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}]},
+  {"name": "Body", "tag": "Flesh", "position": [0, 0.95, 0], "scale": [0.36, 0.2, 0.22], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}, {"type": "BoxCollider"}]},
+  {"name": "Torso", "tag": "Flesh", "position": [0, 1.25, 0], "scale": [0.42, 0.55, 0.25], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}, {"type": "BoxCollider"}]},
+  {"name": "ArmL", "tag": "Flesh", "position": [-0.29, 1.2, 0], "scale": [0.12, 0.55, 0.12], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}, {"type": "BoxCollider"}]},
+  {"name": "ArmR", "tag": "Flesh", "position": [0.29, 1.2, 0], "scale": [0.12, 0.55, 0.12], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}, {"type": "BoxCollider"}]},
+  {"name": "LegL", "tag": "Flesh", "position": [-0.11, 0.45, 0], "scale": [0.15, 0.9, 0.15], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}, {"type": "BoxCollider"}]},
+  {"name": "LegR", "tag": "Flesh", "position": [0.11, 0.45, 0], "scale": [0.15, 0.9, 0.15], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}, {"type": "BoxCollider"}]},
   {"name": "Weapon", "position": [0.2, 1.35, 0.35], "scale": [0.07, 0.09, 0.75], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}],
    "children": [{"name": "Muzzle", "position": [0, 0, 0.5]}]})";
 
@@ -45,6 +46,9 @@ protected:
                                               R"("muzzle": ")" + name + R"(/Weapon/Muzzle")" +
                                                   (fields.empty() ? "" : "," + fields),
                                               figure_parts);
+        // The zones on the parts stand in for the arena's one body capsule.
+        auto hitbox = s.find(R"({"name": "Hitbox")");
+        s.erase(hitbox, s.find(R"({"name": "Head")", hitbox) - hitbox);
         // Add the figure next to the soldier.
         auto at = s.find(R"({"type": "Soldier")");
         s.insert(at, R"({"type": "SoldierFigure"}, )");
@@ -91,7 +95,7 @@ TEST_F(FigureTest, AimingRaisesTheArmsAndPointsTheWeaponAtTheTarget) {
     EXPECT_GT(engine::dot(w, to), 0.97f);
 }
 
-TEST_F(FigureTest, CrouchLowersTheHeadAndTheHitbox) {
+TEST_F(FigureTest, CrouchLowersTheHeadAndTheHitZones) {
     // Behind a low wall facing its target, a soldier crouches between bursts.
     arena(figure_soldier("S", 0, 10, 0) + "," + testing::target_json("T", "Friendly", 0, 22),
           testing::box_json("LowWall", {0, 0.65f, 11, 4, 1.3f, 0.4f}));
@@ -99,7 +103,16 @@ TEST_F(FigureTest, CrouchLowersTheHeadAndTheHitbox) {
     step_until_crouched();
     EXPECT_GT(component<SoldierFigure>("S").crouch_amount(), 0.99f);
     EXPECT_LT(part("S/Head").position().y, standing_head - 0.25f);
-    EXPECT_LT(object("S/Hitbox").get_component<engine::CapsuleCollider>()->height, 1.4f);
+    // The torso's zone went down with the torso: a round at its standing
+    // height passes over, one at where the crouched torso is now meets it.
+    const Vec3 torso = part("S/Torso").position();
+    EXPECT_LT(torso.y, 1.25f - 0.25f);
+    EXPECT_LT(object("S/Torso").get_component<engine::BoxCollider>()->bounds().max.y, 1.3f);
+    Hit hit;
+    hit.damage = 1;
+    ShotResult r = fire_shot(*world, torso + Vec3{0, 0, -8}, {0, 0, 1}, 20, hit, 2.5f, nullptr);
+    ASSERT_TRUE(r.hit);
+    EXPECT_EQ(r.ray.collider->object().name(), "Torso");
 }
 
 TEST_F(FigureTest, DeathFallsOverInAboutAHalfSecondAndSwitchesTheCollidersOff) {
@@ -113,7 +126,8 @@ TEST_F(FigureTest, DeathFallsOverInAboutAHalfSecondAndSwitchesTheCollidersOff) {
     step_seconds(0.4);
     EXPECT_FLOAT_EQ(component<SoldierFigure>("S").fallen(), 1.0f);
     EXPECT_LT(part("S/Head").position().y, 0.5f);
-    EXPECT_FALSE(object("S/Hitbox").get_component<engine::CapsuleCollider>()->enabled());
+    EXPECT_FALSE(object("S/Torso").get_component<engine::BoxCollider>()->enabled());
+    EXPECT_FALSE(object("S/LegL").get_component<engine::BoxCollider>()->enabled());
     EXPECT_FALSE(object("S/Head").get_component<engine::SphereCollider>()->enabled());
 }
 

@@ -2,6 +2,7 @@
 // steps, ramps and the view.
 #include <cmath>
 
+#include "engine/physics/box_collider.h"
 #include "player_arena.h"
 
 namespace fpskit::testing {
@@ -66,8 +67,8 @@ TEST_F(PlayerMovementTest, CrouchLowersTheEyeAndCannotStandUpUnderTheCeiling) {
     input().scripted.crouch = true;
     step_seconds(0.5);
     EXPECT_TRUE(player().crouched());
-    EXPECT_NEAR(eye_y(), 1.0f, 1e-3f);
-    EXPECT_NEAR(controller().height, 1.2f, 1e-4f);
+    EXPECT_NEAR(eye_y(), 0.9f, 1e-3f);
+    EXPECT_NEAR(controller().height, 1.0f, 1e-4f);
     // Crouch-walk under the low ceiling and let go: the player stays down.
     walk(-1, 0);
     step_seconds(2.0);
@@ -77,7 +78,7 @@ TEST_F(PlayerMovementTest, CrouchLowersTheEyeAndCannotStandUpUnderTheCeiling) {
     input().scripted.crouch = false;
     step_seconds(0.5);
     EXPECT_TRUE(player().crouched());
-    EXPECT_NEAR(eye_y(), 1.0f, 1e-3f);
+    EXPECT_NEAR(eye_y(), 0.9f, 1e-3f);
     // Out in the open it stands up.
     walk(1, 0);
     step_seconds(1.5);
@@ -86,6 +87,33 @@ TEST_F(PlayerMovementTest, CrouchLowersTheEyeAndCannotStandUpUnderTheCeiling) {
     EXPECT_FALSE(player().crouched());
     EXPECT_NEAR(eye_y(), 1.6f, 1e-3f);
     EXPECT_NEAR(controller().height, 1.8f, 1e-4f);
+}
+
+TEST_F(PlayerMovementTest, ACrouchedPlayerCrawlsThroughAGapOfOnePointTwoMetres) {
+    struct Case {
+        bool crouched;
+        bool through;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.crouched ? "crouched" : "standing");
+        start();
+        // A slab from 2 m to 8 m ahead whose underside is 1.2 m above the floor.
+        engine::SceneObject& slab = world->create_object("Gap");
+        slab.transform().set_position({0, 1.7f, 5});
+        slab.add_component<engine::BoxCollider>().size = {3, 1, 6};
+        player().set_view(0, 0);
+        input().scripted.crouch = c.crouched;
+        step_seconds(0.5);
+        walk(0, 1);
+        step_seconds(2.5);
+        walk(0, 0);
+        EXPECT_EQ(position().z > 3.5f, c.through) << position().z;
+        if (!c.through) continue;
+        // Under the slab the player cannot stand up.
+        input().scripted.crouch = false;
+        step_seconds(0.5);
+        EXPECT_TRUE(player().crouched());
+    }
 }
 
 TEST_F(PlayerMovementTest, AStandingPlayerCannotWalkUnderTheCeiling) {

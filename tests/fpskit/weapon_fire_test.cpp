@@ -3,6 +3,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "platform/fpskit/core/combat.h"
+#include "platform/sound/sound_manager.h"
 #include "weapon_fixture.h"
 
 namespace fpskit::testing {
@@ -36,6 +37,17 @@ TEST_F(WeaponFireTest, AHeadTakesTheMultipliedDamageAndTheBodyThePlainDamage) {
         EXPECT_EQ(target->last_hit().shooter.get(), &object("Shooter"));
         step(10);  // the trigger comes back up
     }
+}
+
+TEST_F(WeaponFireTest, OnlyTheShotThatKillsCountsAsAKill) {
+    target->hit_points = 100;  // two head shots (the eye looks at the head)
+    const bool kills[] = {false, true, false};
+    for (bool kill : kills) {
+        hold_fire(1);
+        EXPECT_EQ(rifle->last_shot().killed, kill);
+        step(10);
+    }
+    EXPECT_NE(platform::sound::SoundManager::instance().clip("kill_confirm"), nullptr);
 }
 
 TEST_F(WeaponFireTest, FullAutoFiresAtTheRateOfFireUntilTheMagazineIsEmpty) {

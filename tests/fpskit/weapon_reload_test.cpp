@@ -1,5 +1,7 @@
 #include <functional>
 
+#include "platform/options/options.h"
+#include "platform/sound/sound_manager.h"
 #include "weapon_fixture.h"
 
 namespace fpskit::testing {
@@ -90,6 +92,56 @@ TEST_F(WeaponReloadTest, PullingTheTriggerOnAnEmptyMagazineReloads) {
     step_seconds(2.3);
     EXPECT_EQ(rifle->magazine, 30);
     EXPECT_EQ(rifle->spare, 60);
+}
+
+TEST_F(WeaponReloadTest, AnEmptyMagazineClicksAndReloadsByItselfOnlyWhenAskedToAndAble) {
+    struct Case {
+        const char* name;
+        bool auto_reload;
+        int spare;
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"auto reload on, rounds to spare", true, 90, true},
+        {"auto reload off", false, 90, false},
+        {"nothing to spare", true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        platform::options::set(platform::options::Id::AutoReload, c.auto_reload ? 1.0f : 0.0f);
+        step_seconds(2.1);
+        rifle->magazine = 0;
+        rifle->spare = c.spare;
+        hold_fire(1);
+        EXPECT_EQ(rifle->dry_clicks(), 1);  // the click comes at once
+        EXPECT_EQ(rifle->reloading(), c.reloads);
+        EXPECT_EQ(rifle->shots_fired(), 0);
+        if (!c.reloads) {
+            // Held on, it clicks a few times a second and never fires.
+            hold_fire(60);
+            EXPECT_GE(rifle->dry_clicks(), 3);
+            EXPECT_LE(rifle->dry_clicks(), 5);
+            EXPECT_EQ(rifle->magazine, 0);
+            EXPECT_FALSE(rifle->reloading());
+        }
+    }
+    EXPECT_NE(platform::sound::SoundManager::instance().clip("dry_fire"), nullptr);
+    platform::options::set(platform::options::Id::AutoReload, 1);
+}
+
+TEST_F(WeaponReloadTest, SwitchingAwayAndBackBeforeTheReloadEndsStillCancelsIt) {
+    step_seconds(2.1);
+    rifle->magazine = 10;
+    press(&InputState::reload);
+    ASSERT_TRUE(rifle->reloading());
+    switcher->take_knife();
+    step_seconds(0.6);
+    switcher->take_rifle();
+    EXPECT_FALSE(rifle->reloading());
+    step_seconds(2.5);  // past the moment the reload would have ended
+    EXPECT_EQ(rifle->magazine, 10);
+    EXPECT_EQ(rifle->spare, 90);
 }
 
 TEST_F(WeaponReloadTest, PuttingTheRifleAwayAbandonsTheReload) {

@@ -67,6 +67,19 @@ def reload():
     return mix(*parts) + silence(0.15)
 
 
+def dry_fire():
+    # The hammer falls on an empty chamber: one dry, small click and no shot.
+    return mix(_click(3200, 0.5, seed=38, seconds=0.02),
+               offset(_click(1400, 0.25, seed=39, seconds=0.02), 0.012)) + silence(0.05)
+
+
+def kill_confirm():
+    # A kill: a short, bright two-note chime over the hit, unlike any hit sound.
+    first = tone(1320, 0.07, 0.35, attack=0.002, release=0.05, harmonics=(1.0, 0.0, 0.25))
+    second = tone(1760, 0.12, 0.35, attack=0.002, release=0.1, harmonics=(1.0, 0.0, 0.25))
+    return mix(first, offset(second, 0.06)) + silence(0.03)
+
+
 def weapon_switch():
     # Cloth rustle and a latch: the weapon changes hands.
     rustle = band(noise(0.2, 0.25, attack=0.04, release=0.1, seed=41), 300, 2500)
@@ -183,6 +196,8 @@ CLIPS = {
     "rifle_shot": rifle_shot,
     "rifle_shot_npc": rifle_shot_npc,
     "reload": reload,
+    "dry_fire": dry_fire,
+    "kill_confirm": kill_confirm,
     "weapon_switch": weapon_switch,
     "knife_swing": knife_swing,
     "hit_flesh": hit_flesh,

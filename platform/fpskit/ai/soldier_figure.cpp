@@ -6,7 +6,6 @@
 
 #include "engine/core/math/mathf.h"
 #include "engine/data/registry.h"
-#include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "platform/fpskit/ai/soldier.h"
 #include "platform/fpskit/damage/character_damage.h"
@@ -49,13 +48,6 @@ void SoldierFigure::on_created() {
         engine::Transform* t = transform().find(part_name(Part(i)));
         parts_[size_t(i)] = {t, t ? t->local_position() : Vec3{},
                              t ? t->local_rotation() : Quat{}};
-    }
-    if (engine::Transform* h = transform().find("Hitbox")) {
-        if (auto* c = h->object().get_component<engine::CapsuleCollider>()) {
-            hitbox_ = c;
-            hitbox_height_ = c->height;
-            hitbox_centre_ = c->centre;
-        }
     }
 }
 
@@ -169,10 +161,6 @@ void SoldierFigure::pose(float dt) {
         pos.y += 0.15f * fall_;  // lying on the ground, not in it
         t->set_local_position(pos);
         t->set_local_rotation(rot);
-    }
-    if (auto* h = hitbox_.get()) {
-        h->height = hitbox_height_ - 0.55f * crouch_;
-        h->centre = hitbox_centre_ - Vec3{0, 0.275f * crouch_, 0};
     }
 }
 

@@ -13,7 +13,8 @@
 //
 // The parts are the root's direct children, found by name (any may be missing):
 //   "Body" (pelvis) and "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR",
-//   "Weapon"; and "Hitbox", the body's capsule, lowered while crouched.
+//   "Weapon". The hit zones' colliders sit on the parts (damage/hit_zone.h), so
+//   every pose moves them with the figure.
 // Joints (root space, feet at the origin, facing +z): hips at (part x,
 // hip_height, part z), shoulders at (part x, shoulder_height, part z), the waist
 // at (0, waist_height, 0); the weapon turns about the right shoulder.
@@ -28,10 +29,6 @@
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
 #include "platform/fpskit/damage/character_damage.h"
-
-namespace engine {
-class CapsuleCollider;
-}
 
 namespace fpskit {
 
@@ -68,9 +65,6 @@ private:
     void pose(float dt);
 
     std::array<PartPose, part_count> parts_{};
-    engine::Ref<engine::CapsuleCollider> hitbox_;
-    float hitbox_height_ = 1.8f;
-    engine::Vec3 hitbox_centre_{0, 0.9f, 0};
     engine::Ref<CharacterDamage> damage_;
     uint64_t died_sub_ = 0;
     float phase_ = 0;

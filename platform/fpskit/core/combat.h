@@ -28,6 +28,9 @@ namespace fpskit {
 // The player and the friendly squad fight on one side, the enemy packs on the other.
 enum class Side : uint8_t { Friendly = 0, Enemy = 1 };
 
+// Where on a fighter a round struck.
+enum class HitZone : uint8_t { Torso, Head, Limb };
+
 struct Hit {
     float damage = 0;
     engine::Vec3 point{};                  // where it struck
@@ -35,6 +38,7 @@ struct Hit {
     engine::Ref<engine::SceneObject> shooter;  // who dealt it (none: the world)
     bool by_player = false;                // dealt by the kit's player
     bool head = false;                     // struck a head collider
+    HitZone zone = HitZone::Torso;         // where on the body (damage/hit_zone.h)
 };
 
 class Damageable : public engine::Behaviour {

@@ -6,6 +6,7 @@
 #include "platform/fpskit/core/kit_scene.h"
 #include "platform/fpskit/core/kit_sound.h"
 #include "platform/fpskit/core/slow_motion.h"
+#include "platform/fpskit/damage/hit_zone.h"
 #include "platform/sound/sound_manager.h"
 
 ENGINE_REGISTER(fpskit::CharacterDamage, "CharacterDamage") {
@@ -82,6 +83,8 @@ bool CharacterDamage::speaking() const {
         if (v.id == voice_id_) return true;
     return false;
 }
+
+void CharacterDamage::on_gizmo_draw(engine::GizmoDraw& draw) { draw_hit_zones(transform(), draw); }
 
 engine::Sequence CharacterDamage::removebody() {
     co_await engine::wait_seconds(remove_after);

@@ -15,6 +15,7 @@
 //      one fault line;
 //   4. the body falls (the `died` subscribers pose it) and is removed
 //      `remove_after` seconds later.
+// With the editor markers on, its hit zones are drawn (damage/hit_zone.h).
 //
 // Scene data: {"type": "CharacterDamage", "fields": {"side": "Enemy",
 //   "hit_points": 100, "onDie": [...], "enemycam": "Cameras/EnemyCam",
@@ -57,6 +58,8 @@ public:
     engine::CallbackList<const Hit&> died;
 
     engine::Sequence removebody();
+    // The editor-markers view: the body's hit zones.
+    void on_gizmo_draw(engine::GizmoDraw& draw) override;
 
 private:
     void die();

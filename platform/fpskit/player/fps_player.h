@@ -66,9 +66,9 @@ public:
     float jump_height = 1.1f;
     // Body: standing and crouched capsule heights and eye heights.
     float stand_height = 1.8f;
-    float crouch_height = 1.2f;
+    float crouch_height = 1.0f;  // with the controller's skin it fits under 1.2 m
     float stand_eye_height = 1.6f;
-    float crouch_eye_height = 1.0f;
+    float crouch_eye_height = 0.9f;
     float crouch_transition = 6.0f;  // eye metres per second toward its height
     bool head_bob = true;
     float bob_amount = 0.035f;    // metres at walking speed

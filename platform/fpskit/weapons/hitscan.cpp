@@ -21,7 +21,8 @@ bool cast_past(engine::World& world, engine::Vec3 origin, engine::Vec3 direction
 }
 
 ShotResult fire_shot(engine::World& world, engine::Vec3 origin, engine::Vec3 direction, float range,
-                     Hit hit, float head_multiplier, const engine::SceneObject* shooter) {
+                     Hit hit, float head_multiplier, const engine::SceneObject* shooter,
+                     float limb_multiplier) {
     ShotResult r;
     r.hit = cast_past(world, origin, direction, range, shooter, r.ray);
     if (!r.hit) return r;
@@ -32,12 +33,17 @@ ShotResult fire_shot(engine::World& world, engine::Vec3 origin, engine::Vec3 dir
         for (const auto& c : shooter->components())
             if (auto* own = dynamic_cast<const Damageable*>(c.get()); own && own->side == r.target->side)
                 return r;
-    r.head = r.ray.collider->object().name() == "Head";
+    r.zone = zone_of(r.ray.collider->object());
+    r.head = r.zone == HitZone::Head;
     hit.head = r.head;
-    if (r.head) hit.damage *= head_multiplier;
+    hit.zone = r.zone;
+    if (r.zone == HitZone::Head) hit.damage *= head_multiplier;
+    if (r.zone == HitZone::Limb) hit.damage *= limb_multiplier;
     hit.point = r.ray.point;
     hit.direction = engine::normalized(direction);
+    const bool was_alive = r.target->alive();
     r.target->take_hit(hit);
+    r.killed = was_alive && !r.target->alive();
     return r;
 }
 

@@ -7,6 +7,10 @@
 // scene, found by name the first time they are needed (and again after they
 // are gone): "ImpactDust", "ImpactBlood" and "MuzzleFlashes". A scene without
 // them shows no puffs.
+//
+// A flash far from the player's camera is made larger, so that it stays at
+// least `min_flash_pixels` across on the screen (a real flash reads at range by
+// its glare): a rifleman firing 60 m away is seen to fire.
 #include "engine/core/math/vec.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_emitter.h"
@@ -22,6 +26,7 @@ public:
     int dust_count = 6;
     int blood_count = 8;
     int flash_count = 3;
+    float min_flash_pixels = 9;
 
     void impact(const engine::RaycastHit& hit, bool flesh);
     void muzzle(engine::Vec3 position, engine::Vec3 direction);

@@ -12,6 +12,7 @@
 #include "platform/fpskit/core/combat.h"
 #include "platform/fpskit/core/kit_sound.h"
 #include "platform/fpskit/weapons/shot_effects.h"
+#include "platform/options/options.h"
 
 ENGINE_REGISTER(fpskit::Weapon, "Weapon") {
     using W = fpskit::Weapon;
@@ -24,6 +25,7 @@ ENGINE_REGISTER(fpskit::Weapon, "Weapon") {
     t.field("rounds_per_minute", &W::rounds_per_minute);
     t.field("damage", &W::damage);
     t.field("head_multiplier", &W::head_multiplier);
+    t.field("limb_multiplier", &W::limb_multiplier);
     t.field("range", &W::range);
     t.field("magazine_size", &W::magazine_size);
     t.field("magazine", &W::magazine);
@@ -143,7 +145,15 @@ void Weapon::on_frame() {
     bool trigger = in.fire_held || in.fire_pressed;
     if (!trigger || reloading_ || hidden || melee || now < hold_until_) return;
     if (magazine <= 0) {
-        if (now >= next_auto_reload_) {
+        // The hammer falls on nothing: a click at once, then a few a second
+        // while held. With rounds to spare (and the option on) the reload starts.
+        if (now >= next_dry_click_) {
+            next_dry_click_ = now + double(dry_fire_interval);
+            ++dry_clicks_;
+            play_kit_sound_2d("dry_fire");
+        }
+        if (spare > 0 && now >= next_auto_reload_ &&
+            platform::options::flag(platform::options::Id::AutoReload)) {
             next_auto_reload_ = now + double(empty_retry);
             start_sequence("reload");
         }
@@ -177,7 +187,8 @@ void Weapon::fire() {
     hit.damage = damage;
     hit.by_player = true;
     hit.shooter = &player;
-    last_shot_ = fire_shot(w, origin, direction, range, hit, head_multiplier, &player);
+    last_shot_ = fire_shot(w, origin, direction, range, hit, head_multiplier, &player,
+                           limb_multiplier);
 
     engine::Vec3 end = last_shot_.hit ? last_shot_.ray.point : origin + direction * range;
     engine::Vec3 start = muzzle ? muzzle->position() : transform().position();
@@ -194,6 +205,7 @@ void Weapon::fire() {
         place_mark(last_shot_.ray, flesh, now);
         w.service<ShotEffects>().impact(last_shot_.ray, flesh);
         play_kit_sound(flesh ? "hit_flesh" : "hit_wall", last_shot_.ray.point);
+        if (last_shot_.killed) play_kit_sound_2d("kill_confirm");
         if (last_shot_.target && hit_marker) {
             show(hit_marker.get(), true);
             marker_until_ = now + double(hit_marker_time);
@@ -274,8 +286,10 @@ void Weapon::expire_effects(double now) {
 
 void Weapon::on_disabled() {
     // Put away: a reload in progress is abandoned (its sequence ends with the
-    // object), the view's kick is taken back, the flash and tracers go.
+    // object, and one still waiting fills nothing), the view's kick is taken
+    // back, the flash and tracers go.
     reloading_ = false;
+    ++reload_serial_;
     if (eye && (recoil_.x != 0 || recoil_.y != 0)) turn_view(recoil_ * -1.0f);
     recoil_ = {};
     shot_bloom_ = 0;
@@ -304,8 +318,10 @@ engine::Sequence Weapon::reload() {
         co_return;
     reloading_ = true;
     reload_started_ = world().time.time;
+    const unsigned serial = reload_serial_;
     play_kit_sound_2d("reload");
     co_await engine::wait_seconds(reload_time);
+    if (serial != reload_serial_) co_return;  // put away meanwhile: cancelled
     int moved = std::min(spare, magazine_size - magazine);
     magazine += moved;
     spare -= moved;

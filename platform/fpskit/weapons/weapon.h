@@ -51,13 +51,17 @@ public:
     float rounds_per_minute = 700;
     float damage = 34;
     float head_multiplier = 2.5f;
+    float limb_multiplier = 0.6f;
     float range = 300;
     int magazine_size = 30;
     int magazine = 30;
     int spare = 90;
     float reload_time = 2.2f;
-    // Seconds between automatic reload attempts while the trigger is pulled on an empty magazine.
+    // Seconds between automatic reload attempts while the trigger is pulled on an
+    // empty magazine (with the "auto_reload" option on and spare rounds left).
     float empty_retry = 1.0f;
+    // Seconds between dry-fire clicks while the trigger is held on an empty magazine.
+    float dry_fire_interval = 0.3f;
 
     // Spread, degrees of the cone's half angle.
     float base_spread = 0.3f;     // standing still, first shot
@@ -99,6 +103,8 @@ public:
     // The view's current recoil, degrees (x yaw right, y pitch up).
     engine::Vec2 recoil_offset() const { return recoil_; }
     int shots_fired() const { return shots_; }
+    // The dry-fire clicks so far (the trigger pulled on an empty magazine).
+    int dry_clicks() const { return dry_clicks_; }
     // The last shot's result.
     const ShotResult& last_shot() const { return last_shot_; }
     // The ring of impact marks (for tests and the console).
@@ -131,6 +137,9 @@ private:
     double next_shot_ = 0;
     double hold_until_ = 0;
     double next_auto_reload_ = 0;
+    double next_dry_click_ = 0;
+    int dry_clicks_ = 0;
+    unsigned reload_serial_ = 0;  // a reload in progress counts only while this stays
     double flash_until_ = -1;
     double marker_until_ = -1;
     float shot_bloom_ = 0;
