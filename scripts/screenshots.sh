@@ -155,7 +155,7 @@ player-face Levels/Level1/Friends/Friend2/Torso
 frames 3
 screenshot $out/soldier_5m.png
 CON
-# An enemy of the first pack flanking the player, about 4 m off, on the sand.
+# Enemies of the first pack in cover from the player, about 4 m off.
 cat >"$work/enemy.con" <<CON
 option autofire 0
 setting Selected_Level 1
