@@ -6,6 +6,9 @@
 
 #include "app/fighter_wiring.h"
 #include "engine/data/scene_reader.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
 namespace app {
@@ -17,6 +20,23 @@ static std::string assets_folder_of(const std::string& file) {
         if (dir.filename() == "scenes" || dir.filename() == "prefabs")
             return dir.parent_path().string();
     return "assets";
+}
+
+// The models that mesh renderers name are read too (a game run reads them as
+// the renderers are made): a missing or bad one fails the file.
+static void check_models(const engine::SceneObject& o, const std::string& assets,
+                         const std::string& file) {
+    std::vector<engine::MeshRenderer*> meshes;
+    o.get_components(meshes);
+    for (const engine::MeshRenderer* m : meshes) {
+        if (m->model.empty()) continue;
+        try {
+            engine::load_model(assets, m->model);
+        } catch (const engine::DataError& e) {
+            throw engine::DataError(file + ": \"" + o.name() + "\" MeshRenderer.model: " + e.what());
+        }
+    }
+    for (engine::Transform* c : o.transform().children()) check_models(c->object(), assets, file);
 }
 
 int validate_files(const std::vector<std::string>& files, const std::string& assets) {
@@ -33,7 +53,10 @@ int validate_files(const std::vector<std::string>& files, const std::string& ass
             if (doc.is_object() && doc.contains("objects")) roots = reader.build_scene(doc);
             else roots.push_back(reader.build_prefab(doc));
             try {
-                for (engine::SceneObject* r : roots) check_fighter_wiring(*r, file);
+                for (engine::SceneObject* r : roots) {
+                    check_fighter_wiring(*r, file);
+                    check_models(*r, world.assets_dir, file);
+                }
             } catch (const engine::DataError&) {
                 for (engine::SceneObject* r : roots) world.discard(r);
                 throw;

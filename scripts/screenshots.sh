@@ -4,7 +4,8 @@
 # otherwise on the display there is):
 #   at 1280x720  the menu, the options screen, a level in play, a firefight, the
 #                level-complete and level-failed panels, the charge's blast and the
-#                failed panel after the bomb went off (level 5 left to its clock);
+#                failed panel after the bomb went off (level 5 left to its clock),
+#                the rifle in hand, friendly soldiers at 5 m and an enemy near;
 #   at 800x600 and 2340x1080 (a phone's 19.5:9)  the menu and a level's interface.
 #   and each map from above (docs/screenshots/map_<map>.png), through its first
 #   level's fly-over camera.
@@ -142,6 +143,40 @@ seconds 1
 screenshot $out/level_failed_bomb.png
 CON
 
+# The rifle in hand and a soldier 5 m away, at level 1's start with the
+# interface off and autofire off (it would fire at the soldier).
+cat >"$work/models.con" <<CON
+option autofire 0
+setting Selected_Level 1
+load GamePlay
+seconds 10
+quality-level 5
+deactivate Canvas
+frames 2
+screenshot $out/rifle_in_hand.png
+controller-move Player -1.2 0.1 -44.02
+frames 1
+player-face Levels/Level1/Friends/Friend2/Torso
+frames 3
+screenshot $out/soldier_5m.png
+CON
+# Enemies of the first pack in cover from the player, about 4 m off.
+cat >"$work/enemy.con" <<CON
+option autofire 0
+setting Selected_Level 1
+load GamePlay
+seconds 10
+quality-level 5
+deactivate Canvas
+player-route -18.2 5.5 20
+seconds 11
+player-route -18.3 2.8 10
+seconds 0.5
+player-face Levels/Level1/Pack0/Enemy2/Torso
+frames 3
+screenshot $out/enemy_near.png
+CON
+
 # shoot WIDTHxHEIGHT SCRIPT: one run of the game's window at that size.
 shoot() {
   local size="$1" script="$2"
@@ -157,10 +192,13 @@ shoot() {
 
 shoot 1280x720 "$work/shots.con"
 shoot 1280x720 "$work/bomb.con"
+shoot 1280x720 "$work/models.con"
+shoot 1280x720 "$work/enemy.con"
 layout_shots 800x600
 layout_shots 2340x1080
 ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png "$out"/level_failed.png \
   "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png \
   "$out"/explosion.png "$out"/level_failed_bomb.png \
+  "$out"/rifle_in_hand.png "$out"/soldier_5m.png "$out"/enemy_near.png \
   "$out"/menu_800x600.png "$out"/hud_800x600.png "$out"/menu_2340x1080.png "$out"/hud_2340x1080.png \
   "$out"/map_dust1map.png "$out"/map_dust2map.png "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png

@@ -46,6 +46,52 @@ void uniform3(GLint at, Vec3 v) {
 
 }  // namespace
 
+// Attributes: position, normal, tangent, uv (uv and span); `floats` per vertex.
+void SceneRenderer::upload(Mesh& mesh, const void* vertices, size_t vertex_bytes, int floats,
+                           const std::vector<uint32_t>& indices) {
+    gl::GenVertexArrays(1, &mesh.vao);
+    gl::GenBuffers(1, &mesh.vbo);
+    gl::GenBuffers(1, &mesh.ibo);
+    gl::BindVertexArray(mesh.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertex_bytes), vertices, GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
+    auto stride = GLsizei(size_t(floats) * sizeof(float));
+    const int sizes[4] = {3, 3, 3, 4};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        gl::EnableVertexAttribArray(a);
+        gl::VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += size_t(sizes[a]);
+    }
+    gl::BindVertexArray(0);
+    mesh.count = GLsizei(indices.size());
+}
+
+// A model's parts, uploaded on first use (the tangent is any one across the
+// normal: models draw untextured).
+const std::vector<SceneRenderer::Mesh>& SceneRenderer::model_meshes(const engine::Model& model) {
+    if (model.id >= models_.size()) models_.resize(model.id + 1);
+    std::vector<Mesh>& meshes = models_[model.id];
+    if (!meshes.empty()) return meshes;
+    for (const engine::ModelPart& part : model.parts) {
+        std::vector<MeshVertex> vertices;
+        vertices.reserve(part.vertices.size());
+        for (const engine::ModelVertex& v : part.vertices) {
+            Vec3 across = std::fabs(v.normal.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+            Vec3 tangent = engine::normalized(engine::cross(across, v.normal));
+            vertices.push_back({v.position, v.normal, tangent, {0, 0}, {1, 1}});
+        }
+        meshes.emplace_back();
+        upload(meshes.back(), vertices.data(), vertices.size() * sizeof(MeshVertex), 13,
+               part.indices);
+    }
+    return meshes;
+}
+
 bool SceneRenderer::create() {
     line_program_ =
         build_program("gizmo", line_vertex_source, line_fragment_source, "a_position,a_color");
@@ -67,30 +113,6 @@ bool SceneRenderer::create() {
     u_sky_sun_light_ = gl::GetUniformLocation(sky_program_, "u_sun_light");
     u_sky_disc_ = gl::GetUniformLocation(sky_program_, "u_sun_disc");
 
-    // Attributes: position, normal, tangent, uv (uv and span); `floats` per vertex.
-    auto upload = [](Mesh& mesh, const void* vertices, size_t vertex_bytes, int floats,
-                     const std::vector<uint32_t>& indices) {
-        gl::GenVertexArrays(1, &mesh.vao);
-        gl::GenBuffers(1, &mesh.vbo);
-        gl::GenBuffers(1, &mesh.ibo);
-        gl::BindVertexArray(mesh.vao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertex_bytes), vertices, GL_STATIC_DRAW);
-        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
-                       indices.data(), GL_STATIC_DRAW);
-        auto stride = GLsizei(size_t(floats) * sizeof(float));
-        const int sizes[4] = {3, 3, 3, 4};
-        size_t offset = 0;
-        for (GLuint a = 0; a < 4; ++a) {
-            gl::EnableVertexAttribArray(a);
-            gl::VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                                    reinterpret_cast<void*>(offset * sizeof(float)));
-            offset += size_t(sizes[a]);
-        }
-        gl::BindVertexArray(0);
-        mesh.count = GLsizei(indices.size());
-    };
     static_assert(sizeof(MeshVertex) == 13 * sizeof(float));
     for (int s = 0; s < 5; ++s) {
         MeshData data = make_primitive(engine::PrimitiveShape(s));
@@ -129,6 +151,7 @@ bool SceneRenderer::create() {
     gl::BindVertexArray(0);
     opaque_.reserve(1024);
     translucent_.reserve(256);
+    view_models_.reserve(16);
     return true;
 }
 
@@ -140,6 +163,9 @@ void SceneRenderer::destroy() {
         m = {};
     };
     for (Mesh& m : meshes_) drop(m);
+    for (std::vector<Mesh>& model : models_)
+        for (Mesh& m : model) drop(m);
+    models_.clear();
     particles_.destroy();
     drop(quad_);
     drop(sky_);
@@ -271,11 +297,27 @@ void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures)
     const Surface& s = *surface_;
     if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(&r)) {
         engine::Material m = mesh->drawn_material();
-        const Mesh& shape = meshes_[int(mesh->shape)];
         set_model(model);
-        gl::Uniform4f(s.color, m.color.r, m.color.g, m.color.b, m.color.a);
         gl::Uniform1f(s.lit, 1);
         gl::Uniform1f(s.roughness, m.roughness);
+        if (const engine::Model* drawn = mesh->drawn_model()) {
+            // Plain colours: the part's own, or the renderer's for a "tint" part.
+            gl::Uniform1f(s.textured, 0);
+            gl::BindTexture(GL_TEXTURE_2D, textures.white().id);
+            const std::vector<Mesh>& parts = model_meshes(*drawn);
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const engine::ModelPart& part = drawn->parts[i];
+                Color c = part.tinted ? m.color : part.color;
+                gl::Uniform4f(s.color, c.r, c.g, c.b, m.color.a);
+                gl::BindVertexArray(parts[i].vao);
+                gl::DrawElements(GL_TRIANGLES, parts[i].count, GL_UNSIGNED_INT, nullptr);
+                ++draw_calls_;
+                triangles_ += size_t(parts[i].count / 3);
+            }
+            return;
+        }
+        const Mesh& shape = meshes_[int(mesh->shape)];
+        gl::Uniform4f(s.color, m.color.r, m.color.g, m.color.b, m.color.a);
         if (m.texture.empty()) {
             // The light-per-vertex path always reads its texture: a white texel here.
             gl::Uniform1f(s.textured, 0);
@@ -333,7 +375,7 @@ void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Ren
     for (const engine::Renderer* r : renderers.all()) {
         if (!r->active_and_enabled()) continue;
         auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
-        if (!mesh || mesh->drawn_material().color.a < 0.999f) continue;
+        if (!mesh || mesh->view_model || mesh->drawn_material().color.a < 0.999f) continue;
         engine::Bounds b = mesh->world_bounds();
         Vec3 d = b.center - centre;
         float along = engine::dot(d, lighting.sun);
@@ -342,11 +384,16 @@ void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Ren
         if (engine::length(across) > reach + extent || along < -(reach + extent)) continue;
         Mat4 lm = shadow_fit_.projection * mesh->transform().local_to_world();
         gl::UniformMatrix4fv(u_depth_light_model_, 1, GL_FALSE, lm.m);
-        const Mesh& m = meshes_[int(mesh->shape)];
-        gl::BindVertexArray(m.vao);
-        gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-        ++draw_calls_;
-        triangles_ += size_t(m.count / 3);
+        auto cast = [&](const Mesh& m) {
+            gl::BindVertexArray(m.vao);
+            gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+            ++draw_calls_;
+            triangles_ += size_t(m.count / 3);
+        };
+        if (const engine::Model* model = mesh->drawn_model())
+            for (const Mesh& m : model_meshes(*model)) cast(m);
+        else
+            cast(meshes_[int(mesh->shape)]);
     }
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
@@ -453,6 +500,7 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     const engine::Frustum frustum = engine::Frustum::from_view_projection(projection * view);
     opaque_.clear();
     translucent_.clear();
+    view_models_.clear();
     for (const engine::Renderer* r : renderers.all()) {
         if (!r->active_and_enabled()) continue;
         const engine::Bounds bounds = r->world_bounds();
@@ -460,11 +508,23 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
         bool see_through = r->drawn_material().color.a < 0.999f ||
                            dynamic_cast<const engine::SpriteRenderer*>(r) != nullptr;
         float distance = engine::length(bounds.center - eye);
-        (see_through ? translucent_ : opaque_).push_back({r, distance});
+        auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
+        if (mesh && mesh->view_model)
+            view_models_.push_back({r, distance});
+        else
+            (see_through ? translucent_ : opaque_).push_back({r, distance});
     }
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+    // The world keeps the depths behind view_model_depth; the view model, drawn
+    // in front of that, covers whatever of the world is nearer than it.
+    gl::DepthRange(view_model_depth, 1);
     for (const Placed& o : opaque_) draw_renderer(*o.renderer, textures);
+    if (!view_models_.empty()) {
+        gl::DepthRange(0, view_model_depth);
+        for (const Placed& v : view_models_) draw_renderer(*v.renderer, textures);
+        gl::DepthRange(view_model_depth, 1);
+    }
     if (sky) {
         draw_sky(camera, light);
         begin_surfaces();
@@ -489,6 +549,7 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
         gl::BindTexture(GL_TEXTURE_2D, 0);
         gl::ActiveTexture(GL_TEXTURE0);
     }
+    gl::DepthRange(0, 1);
     gl::BindVertexArray(0);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_DEPTH_TEST);

@@ -9,6 +9,9 @@
 // pass keeps its own casters). Opaque things draw first, nearest first,
 // with depth writes, then the sky where nothing was drawn, then translucent ones
 // (alpha below 1) farthest first, then the particles (particle_renderer.h).
+// Models (engine/render/model.h) draw part by part. View-model meshes (the
+// weapon in hand) draw in the front slice of the depth range, the world in the
+// rest, so the weapon is never hidden by a wall it is pushed into.
 //
 // The gizmo pass (behaviours' on_gizmo_draw records) draws lines through the
 // main camera when the frontend turns it on.
@@ -23,6 +26,7 @@
 #include "engine/core/math/mat4.h"
 #include "engine/render/camera.h"
 #include "engine/render/gizmo.h"
+#include "engine/render/model.h"
 #include "engine/render/point_light.h"
 #include "engine/render/renderer.h"
 
@@ -86,10 +90,16 @@ private:
     void draw_sky(const engine::Camera& camera, const Lighting& lighting);
     void draw_renderer(const engine::Renderer& r, Textures& textures);
     void set_model(const engine::Mat4& model);
+    static void upload(Mesh& mesh, const void* vertices, size_t vertex_bytes, int floats,
+                       const std::vector<uint32_t>& indices);
+    const std::vector<Mesh>& model_meshes(const engine::Model& model);
+    // The share of the depth range kept for the view model.
+    static constexpr float view_model_depth = 0.02f;
     // The point lights nearest the eye into the surface uniforms.
     void pick_lights(const engine::PointLights* lights, engine::Vec3 eye, double now);
 
     Mesh meshes_[5];
+    std::vector<std::vector<Mesh>> models_;  // by model id, uploaded on first use
     Mesh quad_;  // sprites: unit quad in the xy plane with texture coordinates
     Mesh sky_;   // a triangle over the whole screen
     std::vector<Surface> surfaces_;  // built on first use, at most a few
@@ -109,6 +119,7 @@ private:
     GLint u_line_view_projection_ = -1;
     std::vector<Placed> opaque_;       // nearest first: hidden pixels are not shaded
     std::vector<Placed> translucent_;  // farthest first
+    std::vector<Placed> view_models_;
     std::vector<float> lines_;
     size_t draw_calls_ = 0;
     size_t triangles_ = 0;

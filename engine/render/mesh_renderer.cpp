@@ -13,6 +13,13 @@ ENGINE_REGISTER(MeshRenderer, "MeshRenderer") {
     t.field("roughness", &MeshRenderer::roughness);
     t.field("tiling", &MeshRenderer::tiling);
     t.field("tiling_per_face", &MeshRenderer::tiling_per_face);
+    t.field("model", &MeshRenderer::model);
+    t.field("view_model", &MeshRenderer::view_model);
+}
+
+void MeshRenderer::on_created() {
+    Renderer::on_created();
+    model_ = model.empty() ? nullptr : &load_model(world().assets_dir, model);
 }
 
 Bounds MeshRenderer::local_bounds(PrimitiveShape shape) {
@@ -30,7 +37,8 @@ Bounds MeshRenderer::local_bounds(PrimitiveShape shape) {
 }
 
 Bounds MeshRenderer::world_bounds() const {
-    return transform_bounds(transform().local_to_world(), local_bounds(shape));
+    return transform_bounds(transform().local_to_world(),
+                            model_ ? model_->bounds : local_bounds(shape));
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// A mesh renderer draws a unit primitive under its transform, in the colour of
-// its material:
+// A mesh renderer draws a unit primitive, or a model, under its transform, in
+// the colour of its material:
 //   Box       a 1 x 1 x 1 cube centred on the pivot
 //   Sphere    diameter 1
 //   Capsule   radius 0.5, height 2 along y
@@ -16,7 +16,14 @@
 //   tiling           [1, 1]: texture repeats per metre along the surface's u and v
 //                    (a box's sides: u across, v up)
 //   tiling_per_face  false; true: `tiling` counts repeats per face instead
+//
+// "model": "rifle" draws assets/models/rifle.gltf instead of the shape (see
+// model.h): its parts keep their own colours, the "tint" parts take `color`;
+// a model is read when the renderer is created and a bad one fails the load.
+// "view_model": true draws it in front of everything else (the weapon in the
+// player's hands), so it never sinks into a wall it is pressed against.
 #include "engine/core/math/color.h"
+#include "engine/render/model.h"
 #include "engine/render/renderer.h"
 #include "engine/types/field_codec.h"
 
@@ -32,6 +39,12 @@ public:
     float roughness = 0.8f;
     Vec2 tiling{1.0f, 1.0f};
     bool tiling_per_face = false;
+    std::string model;  // "" draws `shape`
+    bool view_model = false;
+
+    // The model drawn, or none for a primitive.
+    const Model* drawn_model() const { return model_; }
+    void on_created() override;
 
     Material shared_material() const override {
         return Material{color, texture, roughness, tiling, tiling_per_face};
@@ -41,6 +54,9 @@ public:
     Bounds world_bounds() const override;
     // The primitive's box in its own space.
     static Bounds local_bounds(PrimitiveShape shape);
+
+private:
+    const Model* model_ = nullptr;
 };
 
 }  // namespace engine
