@@ -1,10 +1,13 @@
 #pragma once
-// What the scene pass does at each of the application's quality levels
-// (engine::Application::quality_level, 0 fastest .. 5 best). Levels start at 0,
-// which must look good and stay smooth on the software renderer.
+// What the scene pass does at each render quality level (0 fastest .. 5
+// best): the renderer's own table. The player's Video option `quality` picks the
+// level, or with "auto" the frontend does from the frame time (auto_quality.h);
+// the game's quality level (engine::Application::quality_level) only marks a
+// level's start. Level 0 must look good and draw at least as fast as a plain
+// flat-lit pass on the software renderer.
 //
-//   level  lighting    sun shadows              texture filtering
-//   0      per vertex  none                     nearest texel and level
+//   level  lighting    sun shadows              texture filtering (all mipmapped)
+//   0      per vertex  none                     bilinear in the nearest level
 //   1      per pixel   none                     trilinear
 //   2      per pixel   1024 texels, 4 reads     trilinear
 //   3      per pixel   2048 texels, 4 reads     trilinear
