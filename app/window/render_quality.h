@@ -9,7 +9,7 @@
 //   level  lighting    sun shadows              texture filtering (all mipmapped)
 //   0      per vertex  none                     bilinear in the nearest level
 //   1      per pixel   none                     trilinear
-//   2      per pixel   1024 texels, 4 reads     trilinear
+//   2      per pixel   1024 texels, 1 read      trilinear
 //   3      per pixel   2048 texels, 4 reads     trilinear
 //   4, 5   per pixel   2048 texels, 8 reads     trilinear
 // Per vertex: a shader of its own, made for the software renderer: ambient,
@@ -33,7 +33,7 @@ struct RenderQuality {
 inline RenderQuality RenderQuality::for_level(int level) {
     if (level <= 0) return {false, 0, 1, false};
     if (level == 1) return {true, 0, 1, true};
-    if (level == 2) return {true, 1024, 4, true};
+    if (level == 2) return {true, 1024, 1, true};
     if (level == 3) return {true, 2048, 4, true};
     return {true, 2048, 8, true};
 }

@@ -362,9 +362,15 @@ void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Ren
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
     gl::UseProgram(depth_program_);
-    // Casters: what lies within the covered sphere, or beyond it toward the sun.
+    // Casters: what lies within the covered sphere, or beyond it toward the sun,
+    // and whose shadow can reach the view: its box stretched away from the sun
+    // (as far as a shadow of its height falls, within the covered reach) meets
+    // the view volume. What stands behind the eye casts nothing it can see.
     const Vec3 centre = shadow_fit_.centre;
     const float reach = shadow_fit_.radius;
+    const engine::Frustum view = engine::Frustum::from_view_projection(
+        camera.projection_matrix() * camera.view_matrix());
+    const float sun_height = std::max(lighting.sun.y, 0.25f);
     for (const engine::Renderer* r : renderers.all()) {
         if (!r->active_and_enabled()) continue;
         auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
@@ -375,6 +381,10 @@ void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Ren
         Vec3 across = d - lighting.sun * along;
         float extent = engine::length(b.extents);
         if (engine::length(across) > reach + extent || along < -(reach + extent)) continue;
+        Vec3 fall = lighting.sun * -std::min(reach, (b.size().y + 1.0f) / sun_height);
+        engine::Bounds swept = engine::Bounds::from_min_max(
+            engine::min(b.min(), b.min() + fall), engine::max(b.max(), b.max() + fall));
+        if (!view.may_see(swept)) continue;
         Mat4 lm = shadow_fit_.projection * mesh->transform().local_to_world();
         gl::UniformMatrix4fv(u_depth_light_model_, 1, GL_FALSE, lm.m);
         const Mesh& m = meshes_[int(mesh->shape)];
