@@ -267,8 +267,27 @@ void SceneRenderer::set_model(const Mat4& model) {
     gl::UniformMatrix3fv(current_->normal, 1, GL_FALSE, n);
 }
 
-void SceneRenderer::pick_lights(const engine::PointLights* lights, Vec3 eye, double now) {
+void SceneRenderer::pick_lights(const engine::PointLights* lights, const Lighting& lighting,
+                                Vec3 eye, double now) {
     point_count_ = 0;
+    pick_point_lights(lights, eye, now);
+    // The environment's light at the eye comes first; the farthest picked one gives way.
+    if (lighting.eye_light_range <= 0) return;
+    constexpr int most = engine::PointLights::most_drawn;
+    int keep = std::min(point_count_, most - 1);
+    for (int k = keep; k > 0; --k) {
+        for (int c = 0; c < 4; ++c) point_[k * 4 + c] = point_[(k - 1) * 4 + c];
+        for (int c = 0; c < 3; ++c) point_light_[k * 3 + c] = point_light_[(k - 1) * 3 + c];
+    }
+    point_[0] = eye.x, point_[1] = eye.y, point_[2] = eye.z;
+    point_[3] = 1.0f / lighting.eye_light_range;
+    point_light_[0] = lighting.eye_light.x;
+    point_light_[1] = lighting.eye_light.y;
+    point_light_[2] = lighting.eye_light.z;
+    point_count_ = keep + 1;
+}
+
+void SceneRenderer::pick_point_lights(const engine::PointLights* lights, Vec3 eye, double now) {
     if (!lights) return;
     constexpr int most = engine::PointLights::most_drawn;
     const engine::PointLight* picked[most] = {};
@@ -462,7 +481,7 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     Mat4 view = camera.view_matrix();
     Mat4 projection = camera.projection_matrix();
     Vec3 eye = camera.transform().position();
-    pick_lights(lights, eye, camera.world().time.time);
+    pick_lights(lights, light, eye, camera.world().time.time);
     // Every program the surfaces may use gets the camera's uniforms.
     auto begin_surface = [&](const Surface& s) {
         gl::UseProgram(s.program);

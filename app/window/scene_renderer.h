@@ -104,7 +104,9 @@ private:
     void draw_renderer(const engine::Renderer& r, Textures& textures);
     void set_model(const engine::Mat4& model);
     // The point lights nearest the eye into the surface uniforms.
-    void pick_lights(const engine::PointLights* lights, engine::Vec3 eye, double now);
+    void pick_lights(const engine::PointLights* lights, const Lighting& lighting,
+                     engine::Vec3 eye, double now);
+    void pick_point_lights(const engine::PointLights* lights, engine::Vec3 eye, double now);
 
     Mesh meshes_[5];
     Mesh quad_;  // sprites: unit quad in the xy plane with texture coordinates
