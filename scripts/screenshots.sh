@@ -46,6 +46,8 @@ map_shots() {
 }
 
 cat >"$work/shots.con" <<CON
+# The shots show the picture with shadows whatever the machine holds.
+option quality highest
 # The menu once the splash has given way to the force choice.
 load splash
 seconds 9
@@ -92,6 +94,7 @@ CON
 layout_shots() {
   local size="$1"
   cat >"$work/layout_$size.con" <<CON
+option quality highest
 load splash
 seconds 9
 screenshot $out/menu_$size.png
@@ -107,6 +110,7 @@ CON
 # its clock (47 s after it is armed), seen mid-blast from the street north of it,
 # then the failed panel with its reason.
 cat >"$work/bomb.con" <<CON
+option quality highest
 load splash
 seconds 7.1
 click Canvas/teammenu/TForces
