@@ -4,7 +4,8 @@
 # otherwise on the display there is):
 #   at 1280x720  the menu, the options screen, a level in play, a firefight, the
 #                level-complete and level-failed panels, the charge's blast and the
-#                failed panel after the bomb went off (level 5 left to its clock);
+#                failed panel after the bomb went off (level 5 left to its clock),
+#                level 8 at night;
 #   at 800x600 and 2340x1080 (a phone's 19.5:9)  the menu and a level's interface.
 #   and each map from above (docs/screenshots/map_<map>.png), through its first
 #   level's fly-over camera.
@@ -141,6 +142,18 @@ seconds 1
 screenshot $out/level_failed_bomb.png
 CON
 
+# Level 8 at night: the weapon in hand and the soldiers ahead under the light
+# the night's environment keeps near the player.
+cat >"$work/night.con" <<CON
+option quality highest
+setting Selected_Level 8
+load GamePlay
+seconds 8
+player-face Levels/Level8/Pack0/Enemy1
+frames 3
+screenshot $out/night.png
+CON
+
 # shoot WIDTHxHEIGHT SCRIPT: one run of the game's window at that size.
 shoot() {
   local size="$1" script="$2"
@@ -156,10 +169,11 @@ shoot() {
 
 shoot 1280x720 "$work/shots.con"
 shoot 1280x720 "$work/bomb.con"
+shoot 1280x720 "$work/night.con"
 layout_shots 800x600
 layout_shots 2340x1080
 ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png "$out"/level_failed.png \
   "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png \
-  "$out"/explosion.png "$out"/level_failed_bomb.png \
+  "$out"/explosion.png "$out"/level_failed_bomb.png "$out"/night.png \
   "$out"/menu_800x600.png "$out"/hud_800x600.png "$out"/menu_2340x1080.png "$out"/hud_2340x1080.png \
   "$out"/map_dust1map.png "$out"/map_dust2map.png "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png
