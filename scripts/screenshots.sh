@@ -6,6 +6,7 @@
 #                level-complete and level-failed panels, the charge's blast and the
 #                failed panel after the bomb went off (level 5 left to its clock),
 #                the rifle in hand, friendly soldiers at 5 m and an enemy near;
+#                level 8 at night;
 #   at 800x600 and 2340x1080 (a phone's 19.5:9)  the menu and a level's interface.
 #   and each map from above (docs/screenshots/map_<map>.png), through its first
 #   level's fly-over camera.
@@ -47,6 +48,8 @@ map_shots() {
 }
 
 cat >"$work/shots.con" <<CON
+# The shots show the picture with shadows whatever the machine holds.
+option quality highest
 # The menu once the splash has given way to the force choice.
 load splash
 seconds 9
@@ -96,6 +99,7 @@ CON
 layout_shots() {
   local size="$1"
   cat >"$work/layout_$size.con" <<CON
+option quality highest
 load splash
 seconds 9
 screenshot $out/menu_$size.png
@@ -113,6 +117,7 @@ CON
 # its clock (47 s after it is armed), seen mid-blast from the street north of it,
 # then the failed panel with its reason.
 cat >"$work/bomb.con" <<CON
+option quality highest
 load splash
 seconds 7.1
 click Canvas/teammenu/TForces
@@ -150,7 +155,7 @@ option autofire 0
 setting Selected_Level 1
 load GamePlay
 seconds 10
-quality-level 5
+option quality highest
 deactivate Canvas
 frames 2
 screenshot $out/rifle_in_hand.png
@@ -166,7 +171,7 @@ option autofire 0
 setting Selected_Level 1
 load GamePlay
 seconds 10
-quality-level 5
+option quality highest
 deactivate Canvas
 player-route -18.2 5.5 20
 seconds 11
@@ -175,6 +180,16 @@ seconds 0.5
 player-face Levels/Level1/Pack0/Enemy2/Torso
 frames 3
 screenshot $out/enemy_near.png
+# Level 8 at night: the weapon in hand and the soldiers ahead under the light
+# the night's environment keeps near the player.
+cat >"$work/night.con" <<CON
+option quality highest
+setting Selected_Level 8
+load GamePlay
+seconds 8
+player-face Levels/Level8/Pack0/Enemy1
+frames 3
+screenshot $out/night.png
 CON
 
 # shoot WIDTHxHEIGHT SCRIPT: one run of the game's window at that size.
@@ -194,11 +209,12 @@ shoot 1280x720 "$work/shots.con"
 shoot 1280x720 "$work/bomb.con"
 shoot 1280x720 "$work/models.con"
 shoot 1280x720 "$work/enemy.con"
+shoot 1280x720 "$work/night.con"
 layout_shots 800x600
 layout_shots 2340x1080
 ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png "$out"/level_failed.png \
   "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png \
-  "$out"/explosion.png "$out"/level_failed_bomb.png \
+  "$out"/explosion.png "$out"/level_failed_bomb.png "$out"/night.png \
   "$out"/rifle_in_hand.png "$out"/soldier_5m.png "$out"/enemy_near.png \
   "$out"/menu_800x600.png "$out"/hud_800x600.png "$out"/menu_2340x1080.png "$out"/hud_2340x1080.png \
   "$out"/map_dust1map.png "$out"/map_dust2map.png "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png

@@ -136,7 +136,10 @@ Frontend::Frontend(Window& window, engine::World& world)
         stats_.draw_seconds += frame_draw_;
         stats_.update_seconds += std::max(0.0, total - frame_draw_);
         stats_.cpu_seconds += std::max(0.0, process_seconds() - frame_cpu_start_);
+        follow_quality(total);
     });
+    quality_requests_ = engine::Application::instance().quality_requests();
+    auto_quality_.restart(0);
 
     std::string why;
     if (auto audio = SdlAudio::open(why)) {
@@ -152,6 +155,7 @@ Frontend::Frontend(Window& window, engine::World& world)
 
 Frontend::~Frontend() {
     engine::Application::instance().set_opener(nullptr);
+    engine::Application::instance().set_render_quality(-1);
     if (audio_installed_)
         platform::sound::SoundManager::instance().set_backend(
             std::make_unique<platform::sound::RecordingBackend>());
@@ -268,12 +272,39 @@ void Frontend::apply_video() {
         resize(size.width, size.height);
     }
     applied_resolution_ = res;
-    if (opt::chosen(opt::Id::Quality)) {
-        int q = opt::choice(opt::Id::Quality);
-        auto& app = engine::Application::instance();
-        if (app.quality_level() != q) app.set_quality_level(q);
+    // The render quality: the player's choice, or with "auto" the level the frame
+    // time allows, begun afresh at the top whenever the game asks for a quality
+    // level (a level's start).
+    auto& app = engine::Application::instance();
+    if (app.quality_requests() != quality_requests_) {
+        quality_requests_ = app.quality_requests();
+        auto_quality_.restart(seconds_between(run_start_, Clock::now()));
     }
+    int q = opt::choice(opt::Id::Quality);
+    scene_.set_quality_level(q == opt::quality_auto ? auto_quality_.level() : q);
     video_started_ = true;
+}
+
+// The frame rate the loop aims for: the game's target lowered to the player's
+// cap; without either, the display's.
+int Frontend::target_fps() const {
+    namespace opt = platform::options;
+    int fps = engine::Application::instance().target_frame_rate();
+    int cap = int(opt::number(opt::Id::FrameRateCap));
+    if (cap > 0) fps = fps > 0 ? std::min(fps, cap) : cap;
+    return fps;
+}
+
+// After each frame: the render quality in use, and the frame's work for "auto".
+void Frontend::follow_quality(double frame_seconds) {
+    auto& app = engine::Application::instance();
+    app.set_render_quality(scene_.quality_level());
+    namespace opt = platform::options;
+    if (opt::choice(opt::Id::Quality) != opt::quality_auto || scene_.quality_level() < 0) return;
+    int fps = target_fps();
+    if (fps <= 0) fps = window_.refresh_rate();
+    auto_quality_.observe(seconds_between(run_start_, Clock::now()), frame_seconds,
+                          1.0 / std::max(fps, 1));
 }
 
 int Frontend::run(const Options& opt) {
@@ -326,9 +357,7 @@ void Frontend::play() {
         // too, where the driver can: a virtual display would otherwise spin).
         // The player's options: vertical sync when chosen, and a cap on the rate.
         namespace opt = platform::options;
-        int fps = engine::Application::instance().target_frame_rate();
-        int cap = int(opt::number(opt::Id::FrameRateCap));
-        if (cap > 0) fps = fps > 0 ? std::min(fps, cap) : cap;
+        int fps = target_fps();
         bool vsync = opt::chosen(opt::Id::Vsync) ? opt::flag(opt::Id::Vsync) : fps <= 0;
         window_.set_swap_interval(vsync ? 1 : 0);
         if (fps <= 0) fps = window_.refresh_rate();

@@ -8,7 +8,8 @@
 //      events; the console and the frontend's keys, as the player bound them:
 //      ` console, F11 full screen, F12 screenshot; F3 gizmos);
 //      The video options that changed are applied here (full screen, window
-//      size, quality level).
+//      size) and the render quality picked (the quality option, or with
+//      "auto" the level the frame time allows: auto_quality.h).
 //   9. render: each enabled camera in depth order draws the
 //      scene's renderers (the first one clears to its background), then the
 //      interface, the menus' focus outline, the advertising overlay, the frame
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/window/auto_quality.h"
 #include "app/window/console_overlay.h"
 #include "app/window/font.h"
 #include "app/window/scene_renderer.h"
@@ -71,6 +73,7 @@ public:
     engine::World& world() { return world_; }
     ConsoleOverlay& console_overlay() { return overlay_; }
     Textures& textures() { return textures_; }
+    SceneRenderer& scene_renderer() { return scene_; }
     const SceneRenderer& scene_renderer() const { return scene_; }
     const UiRenderer& ui_renderer() const { return ui_; }
     void set_gizmos(bool on) { gizmos_ = on; }
@@ -113,6 +116,8 @@ private:
     void draw_focus();
     void draw_fps(int width, int height);
     void apply_video();
+    int target_fps() const;
+    void follow_quality(double frame_seconds);
 
     Window& window_;
     engine::World& world_;
@@ -143,6 +148,10 @@ private:
     bool video_started_ = false;
     bool applied_fullscreen_ = false;
     int applied_resolution_ = -1;
+    // The render quality: "auto" and the game's quality requests seen.
+    Clock::time_point run_start_ = Clock::now();
+    AutoQuality auto_quality_;
+    unsigned quality_requests_ = 0;
     int screenshots_ = 0;
 };
 

@@ -42,6 +42,10 @@ Lighting Lighting::resolve(const engine::Environment* env, const engine::Camera&
     l.fog_start = std::max(env->fog_start, 0.0f);
     l.fog_end = std::max(env->fog_end, l.fog_start + 0.01f);
     l.shadow_distance = std::clamp(env->shadow_distance, 1.0f, far);
+    if (env->eye_light_intensity > 0 && env->eye_light_range > 0) {
+        l.eye_light = rgb(env->eye_light, env->eye_light_intensity);
+        l.eye_light_range = env->eye_light_range;
+    }
     return l;
 }
 

@@ -21,6 +21,8 @@ struct Lighting {
     engine::Vec3 fog_color;
     float fog_start = 0, fog_end = 1;
     float shadow_distance = 40;
+    engine::Vec3 eye_light;      // a light at the camera, colour times intensity (0: none)
+    float eye_light_range = 0;
 
     static Lighting resolve(const engine::Environment* environment, const engine::Camera& camera);
 };

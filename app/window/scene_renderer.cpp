@@ -7,7 +7,6 @@
 #include "app/window/gl_util.h"
 #include "app/window/primitives.h"
 #include "app/window/scene_shaders.h"
-#include "engine/render/application.h"
 #include "engine/render/frustum.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -96,22 +95,15 @@ bool SceneRenderer::create() {
     line_program_ =
         build_program("gizmo", line_vertex_source, line_fragment_source, "a_position,a_color");
     depth_program_ = build_program("shadow", depth_vertex_source, depth_fragment_source, "a_position");
-    sky_program_ = build_program("sky", sky_vertex_source, sky_fragment_source, "a_position");
-    surfaces_.reserve(8);
-    use_quality(engine::Application::instance().quality_level());
-    if (!surface_ || !line_program_ || !depth_program_ || !sky_program_ || !particles_.create())
+    full_sky_ = build_sky(sky_fragment_source);
+    lean_sky_ = build_sky(lean_sky_fragment_source);
+    surfaces_.reserve(12);
+    use_quality(wanted_level_);
+    if (!surface_ || !line_program_ || !depth_program_ || !full_sky_.program || !lean_sky_.program ||
+        !particles_.create())
         return false;
     u_line_view_projection_ = gl::GetUniformLocation(line_program_, "u_view_projection");
     u_depth_light_model_ = gl::GetUniformLocation(depth_program_, "u_light_model");
-    u_sky_forward_ = gl::GetUniformLocation(sky_program_, "u_forward");
-    u_sky_right_ = gl::GetUniformLocation(sky_program_, "u_right");
-    u_sky_up_ = gl::GetUniformLocation(sky_program_, "u_up");
-    u_sky_top_ = gl::GetUniformLocation(sky_program_, "u_sky_top");
-    u_sky_horizon_ = gl::GetUniformLocation(sky_program_, "u_sky_horizon");
-    u_sky_fog_ = gl::GetUniformLocation(sky_program_, "u_fog_color");
-    u_sky_sun_ = gl::GetUniformLocation(sky_program_, "u_sun");
-    u_sky_sun_light_ = gl::GetUniformLocation(sky_program_, "u_sun_light");
-    u_sky_disc_ = gl::GetUniformLocation(sky_program_, "u_sun_disc");
 
     static_assert(sizeof(MeshVertex) == 13 * sizeof(float));
     for (int s = 0; s < 5; ++s) {
@@ -172,10 +164,11 @@ void SceneRenderer::destroy() {
     for (Surface& s : surfaces_)
         if (s.program) gl::DeleteProgram(s.program);
     surfaces_.clear();
-    surface_ = nullptr;
+    surface_ = plain_ = nullptr;
+    current_ = nullptr;
     quality_level_ = -1;
     shadow_map_.destroy();
-    for (GLuint* p : {&line_program_, &depth_program_, &sky_program_}) {
+    for (GLuint* p : {&line_program_, &depth_program_, &full_sky_.program, &lean_sky_.program}) {
         if (*p) gl::DeleteProgram(*p);
         *p = 0;
     }
@@ -184,13 +177,35 @@ void SceneRenderer::destroy() {
     line_vbo_ = line_vao_ = 0;
 }
 
-SceneRenderer::Surface* SceneRenderer::surface_for(const RenderQuality& q) {
-    bool shadows = q.shadow_size > 0;
+SceneRenderer::Sky SceneRenderer::build_sky(const char* fragment_source) {
+    Sky k;
+    k.program = build_program("sky", sky_vertex_source, fragment_source, "a_position");
+    if (!k.program) return k;
+    auto at = [&](const char* name) { return gl::GetUniformLocation(k.program, name); };
+    k.forward = at("u_forward");
+    k.right = at("u_right");
+    k.up = at("u_up");
+    k.top = at("u_sky_top");
+    k.horizon = at("u_sky_horizon");
+    k.fog = at("u_fog_color");
+    k.sun = at("u_sun");
+    k.sun_light = at("u_sun_light");
+    k.disc = at("u_sun_disc");
+    return k;
+}
+
+SceneRenderer::Surface* SceneRenderer::surface_for(const RenderQuality& q, bool textured,
+                                                   bool flat) {
+    bool shadows = q.shadow_size > 0 && !flat;
     int taps = shadows ? q.shadow_taps : 1;
+    textured = (textured || q.per_pixel) && !flat;
     for (Surface& s : surfaces_)
-        if (s.per_pixel == q.per_pixel && s.shadows == shadows && s.taps == taps) return &s;
-    std::string vs = surface_vertex_source(q.per_pixel, shadows);
-    std::string fs = surface_fragment_source(q.per_pixel, shadows, taps);
+        if (s.per_pixel == q.per_pixel && s.shadows == shadows && s.taps == taps &&
+            s.reads_texture == textured && s.flat == flat)
+            return &s;
+    std::string vs = flat ? flat_vertex_source : surface_vertex_source(q.per_pixel, shadows);
+    std::string fs = flat ? flat_fragment_source
+                          : surface_fragment_source(q.per_pixel, shadows, taps, textured);
     GLuint program =
         build_program("scene", vs.c_str(), fs.c_str(), "a_position,a_normal,a_tangent,a_uv");
     if (!program) return nullptr;
@@ -199,6 +214,8 @@ SceneRenderer::Surface* SceneRenderer::surface_for(const RenderQuality& q) {
     s.per_pixel = q.per_pixel;
     s.shadows = shadows;
     s.taps = taps;
+    s.reads_texture = textured;
+    s.flat = flat;
     auto at = [&](const char* name) { return gl::GetUniformLocation(program, name); };
     s.model = at("u_model");
     s.view = at("u_view");
@@ -228,11 +245,19 @@ SceneRenderer::Surface* SceneRenderer::surface_for(const RenderQuality& q) {
     return &surfaces_.back();
 }
 
-// Follows the application's quality level; a path that cannot be built falls
+// Follows the level the frontend picked; a path that cannot be built falls
 // back to the cheaper one (no shadows, then light per vertex).
 void SceneRenderer::use_quality(int level) {
-    if (level == quality_level_ && surface_) return;
+    if (level == quality_level_ && surface_ && flat_ == drew_flat_) return;
     quality_level_ = level;
+    drew_flat_ = flat_;
+    if (flat_) {
+        shadow_map_.destroy();
+        quality_ = RenderQuality::vertex_lighting();
+        surface_ = surface_for(quality_, true, true);
+        plain_ = nullptr;
+        if (surface_) return;
+    }
     RenderQuality q = RenderQuality::for_level(level);
     if (q.shadow_size > 0 && shadow_map_.size() != q.shadow_size &&
         !shadow_map_.create(q.shadow_size))
@@ -248,21 +273,47 @@ void SceneRenderer::use_quality(int level) {
         q = RenderQuality::vertex_lighting();
         surface_ = surface_for(q);
     }
+    plain_ = q.per_pixel ? nullptr : surface_for(q, false);
     quality_ = q;
 }
 
+void SceneRenderer::use_surface(const Surface* s) {
+    if (s == current_) return;
+    current_ = s;
+    gl::UseProgram(s->program);
+}
+
 void SceneRenderer::set_model(const Mat4& model) {
-    gl::UniformMatrix4fv(surface_->model, 1, GL_FALSE, model.m);
+    gl::UniformMatrix4fv(current_->model, 1, GL_FALSE, model.m);
     // Normals go through the inverse transpose, so non-uniform scale keeps them square.
     Mat4 inv = engine::inverse(model);
     float n[9];
     for (int col = 0; col < 3; ++col)
         for (int row = 0; row < 3; ++row) n[col * 3 + row] = inv(col, row);
-    gl::UniformMatrix3fv(surface_->normal, 1, GL_FALSE, n);
+    gl::UniformMatrix3fv(current_->normal, 1, GL_FALSE, n);
 }
 
-void SceneRenderer::pick_lights(const engine::PointLights* lights, Vec3 eye, double now) {
+void SceneRenderer::pick_lights(const engine::PointLights* lights, const Lighting& lighting,
+                                Vec3 eye, double now) {
     point_count_ = 0;
+    pick_point_lights(lights, eye, now);
+    // The environment's light at the eye comes first; the farthest picked one gives way.
+    if (lighting.eye_light_range <= 0) return;
+    constexpr int most = engine::PointLights::most_drawn;
+    int keep = std::min(point_count_, most - 1);
+    for (int k = keep; k > 0; --k) {
+        for (int c = 0; c < 4; ++c) point_[k * 4 + c] = point_[(k - 1) * 4 + c];
+        for (int c = 0; c < 3; ++c) point_light_[k * 3 + c] = point_light_[(k - 1) * 3 + c];
+    }
+    point_[0] = eye.x, point_[1] = eye.y, point_[2] = eye.z;
+    point_[3] = 1.0f / lighting.eye_light_range;
+    point_light_[0] = lighting.eye_light.x;
+    point_light_[1] = lighting.eye_light.y;
+    point_light_[2] = lighting.eye_light.z;
+    point_count_ = keep + 1;
+}
+
+void SceneRenderer::pick_point_lights(const engine::PointLights* lights, Vec3 eye, double now) {
     if (!lights) return;
     constexpr int most = engine::PointLights::most_drawn;
     const engine::PointLight* picked[most] = {};
@@ -294,9 +345,10 @@ void SceneRenderer::pick_lights(const engine::PointLights* lights, Vec3 eye, dou
 
 void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures) {
     Mat4 model = r.transform().local_to_world();
-    const Surface& s = *surface_;
     if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(&r)) {
         engine::Material m = mesh->drawn_material();
+        use_surface(m.texture.empty() && plain_ ? plain_ : surface_);
+        const Surface& s = *current_;
         set_model(model);
         gl::Uniform1f(s.lit, 1);
         gl::Uniform1f(s.roughness, m.roughness);
@@ -335,6 +387,8 @@ void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures)
         Color c = sprite->color * sprite->drawn_material().color;
         const Texture& t =
             sprite->sprite.empty() ? textures.white() : textures.sprite(sprite->sprite);
+        use_surface(surface_);
+        const Surface& s = *current_;
         set_model(model);
         gl::Uniform4f(s.color, c.r, c.g, c.b, c.a);
         gl::Uniform1f(s.lit, 0);
@@ -369,9 +423,15 @@ void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Ren
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
     gl::UseProgram(depth_program_);
-    // Casters: what lies within the covered sphere, or beyond it toward the sun.
+    // Casters: what lies within the covered sphere, or beyond it toward the sun,
+    // and whose shadow can reach the view: its box stretched away from the sun
+    // (as far as a shadow of its height falls, within the covered reach) meets
+    // the view volume. What stands behind the eye casts nothing it can see.
     const Vec3 centre = shadow_fit_.centre;
     const float reach = shadow_fit_.radius;
+    const engine::Frustum view = engine::Frustum::from_view_projection(
+        camera.projection_matrix() * camera.view_matrix());
+    const float sun_height = std::max(lighting.sun.y, 0.25f);
     for (const engine::Renderer* r : renderers.all()) {
         if (!r->active_and_enabled()) continue;
         auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
@@ -382,6 +442,10 @@ void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Ren
         Vec3 across = d - lighting.sun * along;
         float extent = engine::length(b.extents);
         if (engine::length(across) > reach + extent || along < -(reach + extent)) continue;
+        Vec3 fall = lighting.sun * -std::min(reach, (b.size().y + 1.0f) / sun_height);
+        engine::Bounds swept = engine::Bounds::from_min_max(
+            engine::min(b.min(), b.min() + fall), engine::max(b.max(), b.max() + fall));
+        if (!view.may_see(swept)) continue;
         Mat4 lm = shadow_fit_.projection * mesh->transform().local_to_world();
         gl::UniformMatrix4fv(u_depth_light_model_, 1, GL_FALSE, lm.m);
         auto cast = [&](const Mesh& m) {
@@ -404,16 +468,18 @@ void SceneRenderer::draw_sky(const engine::Camera& camera, const Lighting& l) {
     const engine::Transform& eye = camera.transform();
     float ty = std::tan(camera.effective_field_of_view() * 0.5f * 3.14159265f / 180.0f);
     float tx = ty * engine::Camera::aspect();
-    gl::UseProgram(sky_program_);
-    uniform3(u_sky_forward_, eye.forward());
-    uniform3(u_sky_right_, eye.right() * tx);
-    uniform3(u_sky_up_, eye.up() * ty);
-    uniform3(u_sky_top_, l.sky_top);
-    uniform3(u_sky_horizon_, l.sky_horizon);
-    uniform3(u_sky_fog_, l.fog_color);
-    uniform3(u_sky_sun_, l.sun);
-    uniform3(u_sky_sun_light_, l.sun_light);
-    gl::Uniform1f(u_sky_disc_, l.sun_disc_cos);
+    const Sky& k = quality_.per_pixel ? full_sky_ : lean_sky_;
+    gl::UseProgram(k.program);
+    current_ = nullptr;
+    uniform3(k.forward, eye.forward());
+    uniform3(k.right, eye.right() * tx);
+    uniform3(k.up, eye.up() * ty);
+    uniform3(k.top, l.sky_top);
+    uniform3(k.horizon, l.sky_horizon);
+    uniform3(k.fog, l.fog_color);
+    uniform3(k.sun, l.sun);
+    uniform3(k.sun_light, l.sun_light);
+    gl::Uniform1f(k.disc, l.sun_disc_cos);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
@@ -433,7 +499,7 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
                                 bool clear_color) {
     draw_calls_ = 0;
     triangles_ = 0;
-    use_quality(engine::Application::instance().quality_level());
+    use_quality(wanted_level_);
     if (!surface_) return;
     textures.set_trilinear(quality_.trilinear);
     Lighting light = Lighting::resolve(environment, camera);
@@ -443,7 +509,7 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     // The sky stands in for the clear colour of a camera that clears (the frame's
     // first, and every later one that is not an overlay): it covers every pixel
     // nothing else does. An overlay camera draws over the picture.
-    bool sky = light.sky && clear_color;
+    bool sky = light.sky && clear_color && !flat_;
     Color bg = camera.background;
     if (clear_color && !sky) {
         gl::ClearColor(bg.r, bg.g, bg.b, 1);
@@ -462,9 +528,9 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     Mat4 view = camera.view_matrix();
     Mat4 projection = camera.projection_matrix();
     Vec3 eye = camera.transform().position();
-    pick_lights(lights, eye, camera.world().time.time);
-    const Surface& s = *surface_;
-    auto begin_surfaces = [&] {
+    pick_lights(lights, light, eye, camera.world().time.time);
+    // Every program the surfaces may use gets the camera's uniforms.
+    auto begin_surface = [&](const Surface& s) {
         gl::UseProgram(s.program);
         gl::UniformMatrix4fv(s.view, 1, GL_FALSE, view.m);
         gl::UniformMatrix4fv(s.projection, 1, GL_FALSE, projection.m);
@@ -493,6 +559,11 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
             gl::BindTexture(GL_TEXTURE_2D, shadow_map_.texture());
         }
         gl::ActiveTexture(GL_TEXTURE0);
+    };
+    auto begin_surfaces = [&] {
+        if (plain_) begin_surface(*plain_);
+        begin_surface(*surface_);
+        current_ = surface_;
     };
     begin_surfaces();
 
@@ -544,7 +615,7 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
         draw_calls_ += particles_.draw(camera, *particles, light, textures);
         triangles_ += size_t(particles_.drawn()) * 2;
     }
-    if (s.shadows) {  // the shadow map may become a draw target again next frame
+    if (surface_->shadows) {  // the shadow map may become a draw target again next frame
         gl::ActiveTexture(GL_TEXTURE1);
         gl::BindTexture(GL_TEXTURE_2D, 0);
         gl::ActiveTexture(GL_TEXTURE0);

@@ -3,8 +3,8 @@
 // material (colour times texture, roughness) and every sprite renderer's textured
 // quad, lit by the world's Environment (see lighting.h): a sun with a shadow
 // map, hemisphere ambient and a small highlight, distance fog, and the sky
-// gradient with the sun's disc behind everything. The application's quality
-// level picks the cheaper paths (render_quality.h). What lies wholly outside
+// gradient with the sun's disc behind everything. The render quality the
+// frontend picks (render_quality.h) chooses the cheaper paths. What lies wholly outside
 // the camera's view volume is not sent (engine/render/frustum.h; the shadow
 // pass keeps its own casters). Opaque things draw first, nearest first,
 // with depth writes, then the sky where nothing was drawn, then translucent ones
@@ -57,6 +57,14 @@ public:
     size_t draw_calls() const { return draw_calls_; }
     // Triangles the latest camera sent (the shadow pass's and the particles' included).
     size_t triangles() const { return triangles_; }
+    // The render quality level (0..5) the next camera draws at.
+    void set_quality_level(int level) { wanted_level_ = level; }
+    // The flat-lit pass the lowest quality is measured against (benchmarks):
+    // plain colours, no texture, no sky, no shadows.
+    void set_flat_reference(bool on) { flat_ = on; }
+    bool flat_reference() const { return flat_; }
+    // The level the latest camera drew at.
+    int quality_level() const { return quality_level_; }
     // The quality the latest camera drew at (shadows off when the map could not be made).
     const RenderQuality& quality() const { return quality_; }
     bool drew_shadows() const { return drew_shadows_; }
@@ -75,7 +83,7 @@ private:
     // One variant of the surface shader and where its uniforms are.
     struct Surface {
         GLuint program = 0;
-        bool per_pixel = true, shadows = false;
+        bool per_pixel = true, shadows = false, reads_texture = true, flat = false;
         int taps = 1;
         GLint model = -1, view = -1, projection = -1, normal = -1, tiling = -1, color = -1,
               lit = -1, textured = -1, texture = -1, roughness = -1, eye = -1, sun = -1,
@@ -83,7 +91,16 @@ private:
               shadow_matrix = -1, shadow_offset = -1, shadow_map = -1, shadow_params = -1,
               point_count = -1, point = -1, point_light = -1;
     };
-    Surface* surface_for(const RenderQuality& q);
+    // The sky pass: the full sky (sun glow and disc), or the lean one of the
+    // per-vertex path (the gradient and the fog only).
+    struct Sky {
+        GLuint program = 0;
+        GLint forward = -1, right = -1, up = -1, top = -1, horizon = -1, fog = -1, sun = -1,
+              sun_light = -1, disc = -1;
+    };
+    Surface* surface_for(const RenderQuality& q, bool textured = true, bool flat = false);
+    static Sky build_sky(const char* fragment_source);
+    void use_surface(const Surface* s);
     void use_quality(int level);
     void draw_shadows(const engine::Camera& camera, const engine::Renderers& renderers,
                       const Lighting& lighting);
@@ -96,7 +113,9 @@ private:
     // The share of the depth range kept for the view model.
     static constexpr float view_model_depth = 0.02f;
     // The point lights nearest the eye into the surface uniforms.
-    void pick_lights(const engine::PointLights* lights, engine::Vec3 eye, double now);
+    void pick_lights(const engine::PointLights* lights, const Lighting& lighting,
+                     engine::Vec3 eye, double now);
+    void pick_point_lights(const engine::PointLights* lights, engine::Vec3 eye, double now);
 
     Mesh meshes_[5];
     std::vector<std::vector<Mesh>> models_;  // by model id, uploaded on first use
@@ -104,17 +123,21 @@ private:
     Mesh sky_;   // a triangle over the whole screen
     std::vector<Surface> surfaces_;  // built on first use, at most a few
     Surface* surface_ = nullptr;     // the one in use
+    // The per-vertex path's variant for untextured surfaces (no texture read);
+    // none at the per-pixel levels.
+    Surface* plain_ = nullptr;
+    const Surface* current_ = nullptr;  // the program bound
     RenderQuality quality_;
     int quality_level_ = -1;
+    int wanted_level_ = 5;
+    bool flat_ = false, drew_flat_ = false;
     ParticleRenderer particles_;
     ShadowMap shadow_map_;
     ShadowFit shadow_fit_;
     bool drew_shadows_ = false;
-    GLuint depth_program_ = 0, sky_program_ = 0;
+    GLuint depth_program_ = 0;
     GLint u_depth_light_model_ = -1;
-    GLint u_sky_forward_ = -1, u_sky_right_ = -1, u_sky_up_ = -1, u_sky_top_ = -1,
-          u_sky_horizon_ = -1, u_sky_fog_ = -1, u_sky_sun_ = -1, u_sky_sun_light_ = -1,
-          u_sky_disc_ = -1;
+    Sky full_sky_, lean_sky_;
     GLuint line_program_ = 0, line_vao_ = 0, line_vbo_ = 0;
     GLint u_line_view_projection_ = -1;
     std::vector<Placed> opaque_;       // nearest first: hidden pixels are not shaded

@@ -196,7 +196,7 @@ void main() {
 // The light-per-vertex path (quality 0, and the fallback when nothing better
 // builds), made for the software renderer, where nearly all the frame's time
 // is spent per pixel: everything that is linear across a face is worked out at
-// the corners, so a pixel does one texture read (nearest texel of the nearest
+// the corners, so a pixel does one texture read (bilinear in the nearest mipmap
 // level; untextured surfaces read a white texel), one multiply and one blend.
 // The light carries the unlit case (sprites: white), the fog comes from the
 // view depth, which interpolates exactly (the true distance does not), and
@@ -260,6 +260,18 @@ void main() {
 }
 )";
 
+// The same for an untextured surface: no texture read at all.
+const char* const vertex_lit_plain_fragment_source = R"(#version 330 core
+in vec3 v_light;
+in float v_fog;
+uniform vec4 u_color;
+uniform vec3 u_fog_color;
+out vec4 o_color;
+void main() {
+    o_color = vec4(mix(u_color.rgb * v_light, u_fog_color, clamp(v_fog, 0.0, 1.0)), u_color.a);
+}
+)";
+
 }  // namespace
 
 std::string surface_vertex_source(bool per_pixel, bool shadows) {
@@ -267,10 +279,50 @@ std::string surface_vertex_source(bool per_pixel, bool shadows) {
     return header(per_pixel, shadows, 1) + surface_vertex_body;
 }
 
-std::string surface_fragment_source(bool per_pixel, bool shadows, int taps) {
-    if (!per_pixel) return vertex_lit_fragment_source;
+std::string surface_fragment_source(bool per_pixel, bool shadows, int taps, bool textured) {
+    if (!per_pixel) return textured ? vertex_lit_fragment_source : vertex_lit_plain_fragment_source;
     return header(per_pixel, shadows, taps) + surface_fragment_body;
 }
+
+// The flat-lit pass the window first drew with, kept as the yardstick of the
+// lowest quality (`render-flat`, scripts/bench): per-pixel sun and sky light on
+// the plain colour, fog by distance, no texture, no sky pass.
+const char* const flat_vertex_source = R"(#version 330 core
+in vec3 a_position;
+in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform mat3 u_normal;
+out vec3 v_normal;
+out vec3 v_view;
+void main() {
+    vec4 view = u_view * (u_model * vec4(a_position, 1.0));
+    v_view = view.xyz;
+    v_normal = u_normal * a_normal;
+    gl_Position = u_projection * view;
+}
+)";
+
+const char* const flat_fragment_source = R"(#version 330 core
+in vec3 v_normal;
+in vec3 v_view;
+uniform vec4 u_color;
+uniform vec3 u_sun;
+uniform float u_lit;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog;
+out vec4 o_color;
+void main() {
+    vec3 c = u_color.rgb;
+    if (u_lit > 0.5) {
+        vec3 n = normalize(v_normal);
+        c *= 0.35 + 0.15 * (0.5 + 0.5 * n.y) + 0.55 * max(dot(n, u_sun), 0.0);
+    }
+    float fog = clamp((length(v_view) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    o_color = vec4(mix(c, u_fog_color, fog), u_color.a);
+}
+)";
 
 const char* const depth_vertex_source = R"(#version 330 core
 in vec3 a_position;
@@ -318,6 +370,21 @@ void main() {
     float disc = smoothstep(u_sun_disc - 0.00004, u_sun_disc + 0.00004, toward);
     c = mix(c, vec3(1.0, 0.98, 0.92) * 0.5 + sun * 0.5, disc);
     o_color = vec4(c, 1.0);
+}
+)";
+
+// The per-vertex path's sky: the gradient and the fog toward the horizon as
+// above, without the sun's glow and disc.
+const char* const lean_sky_fragment_source = R"(#version 330 core
+in vec3 v_ray;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform vec3 u_fog_color;
+out vec4 o_color;
+void main() {
+    float y = v_ray.y * inversesqrt(dot(v_ray, v_ray));
+    vec3 c = mix(u_sky_horizon, u_sky_top, sqrt(max(y, 0.0)));
+    o_color = vec4(mix(c, u_fog_color, clamp(1.0 - y * 12.0, 0.0, 1.0) * 0.8), 1.0);
 }
 )";
 

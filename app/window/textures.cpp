@@ -82,6 +82,9 @@ const Texture& Textures::sprite(std::string_view name) {
         std::string error;
         if (auto pixels = read_image(path, error)) {
             t.id = make_texture(pixels->width, pixels->height, pixels->rgba.data(), true);
+            // Mipmapped like the surfaces: a sprite drawn small stays smooth.
+            gl::GenerateMipmap(GL_TEXTURE_2D);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             t.width = pixels->width;
             t.height = pixels->height;
         } else {
@@ -99,7 +102,7 @@ namespace app::window {
 namespace {
 
 GLint min_filter(bool trilinear) {
-    return trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    return trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
 }
 
 }  // namespace

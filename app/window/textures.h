@@ -57,8 +57,8 @@ public:
     const Texture& sprite(std::string_view name);
     // The material texture's, or white() when it cannot be read (or for none).
     const Texture& surface(engine::TextureName name);
-    // Trilinear filtering (blend texels and mipmap levels) or the nearest texel of
-    // the nearest level when minified (the cheap path; magnified stays smooth).
+    // Trilinear filtering (blend texels and mipmap levels) or bilinear in the
+    // nearest level when minified (the cheap path; magnified stays smooth).
     void set_trilinear(bool on);
 
 private:

@@ -26,6 +26,9 @@
 //   gizmos on|off                       the gizmo pass
 //   frame-stats [reset]                 print the frame time split and the scene's draws and
 //                                       triangles per frame so far (or start afresh)
+//   render-quality                      print the render quality in use: "render quality N (name)"
+//   render-flat on|off                  draw the flat-lit pass the lowest quality is measured
+//                                       against (no texture, sky or shadows), or the quality again
 //   window-click X Y [BUTTON]           a mouse click (button 0 left, 1 right) as SDL events
 //   window-click PATH                   a left click on the centre of PATH's rect transform
 //   window-key NAME [down|up]           a key press and release (or only one of them) as
@@ -50,6 +53,7 @@
 #include "app/window/frontend.h"
 #include "app/window/sdl_input.h"
 #include "engine/console/console.h"
+#include "engine/render/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -58,6 +62,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "platform/options/options.h"
 
 namespace app::window {
 namespace {
@@ -564,6 +569,22 @@ void check_projected(Console& console, const Console::Args& args) {
                              e.tfinger.y = 1.0f - y / float(w.height());
                              e.tfinger.pressure = 1;
                              push(e);
+                         });
+    Console::add_command("render-quality", "render-quality",
+                         [](Console& c, const Console::Args& args, std::string_view) {
+                             need(args, 0, 0, "render-quality");
+                             need_frame(frontend("render-quality"), "render-quality");
+                             int level = engine::Application::instance().render_quality();
+                             c.print("render quality " + std::to_string(level) + " (" +
+                                     std::string(platform::options::quality_name(level)) + ")");
+                         });
+    Console::add_command("render-flat", "render-flat on|off",
+                         [](Console&, const Console::Args& args, std::string_view) {
+                             need(args, 1, 1, "render-flat on|off");
+                             if (args[0] != "on" && args[0] != "off")
+                                 throw DataError("usage: render-flat on|off");
+                             frontend("render-flat").scene_renderer().set_flat_reference(
+                                 args[0] == "on");
                          });
     Console::add_command("frame-stats", "frame-stats [reset]",
                          [](Console& c, const Console::Args& args, std::string_view) {

@@ -19,6 +19,8 @@ Application& Application::instance() {
 void Application::reset() {
     target_frame_rate_ = -1;
     quality_level_ = max_quality_level;
+    quality_requests_ = 0;
+    render_quality_ = -1;
     opener_ = nullptr;
 }
 
@@ -30,6 +32,7 @@ void Application::set_quality_level(int level) {
         level = clamped;
     }
     quality_level_ = level;
+    ++quality_requests_;
 }
 
 namespace {

@@ -28,9 +28,19 @@ public:
     int target_frame_rate() const { return target_frame_rate_; }
     void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
 
-    // 0 (fastest) .. 5 (best); another value is clamped with a warning.
+    // The game's quality level: 0 (fastest) .. 5 (best); another value is
+    // clamped with a warning. What the window draws is the player's choice (the
+    // Video option `quality`); the game's request marks a level's start, where
+    // the window begins that choice afresh (`quality_requests`).
     int quality_level() const { return quality_level_; }
     void set_quality_level(int level);
+    // How often the game asked for a quality level.
+    unsigned quality_requests() const { return quality_requests_; }
+
+    // The render quality the window draws at (0..5), as it picked it from the
+    // player's choice; -1 while nothing is drawn (headless runs).
+    int render_quality() const { return render_quality_; }
+    void set_render_quality(int level) { render_quality_ = level; }
 
     // True when the address was accepted (logged and handed to the opener).
     bool open_url(const std::string& address);
@@ -45,6 +55,8 @@ private:
     Application() = default;
     int target_frame_rate_ = -1;
     int quality_level_ = max_quality_level;
+    unsigned quality_requests_ = 0;
+    int render_quality_ = -1;
     Opener opener_;
 };
 

@@ -17,6 +17,9 @@ ENGINE_REGISTER(Environment, "Environment") {
     t.field("fog_start", &Environment::fog_start);
     t.field("fog_end", &Environment::fog_end);
     t.field("shadow_distance", &Environment::shadow_distance);
+    t.field("eye_light", &Environment::eye_light);
+    t.field("eye_light_intensity", &Environment::eye_light_intensity);
+    t.field("eye_light_range", &Environment::eye_light_range);
 }
 
 Vec3 Environment::toward_sun() const {

@@ -14,7 +14,11 @@
 //       "ground_color": [0.42, 0.38, 0.32, 1],   ambient light from below
 //       "ambient_intensity": 0.7,            hemisphere ambient (sky above, ground below)
 //       "fog_color": [0.75, 0.83, 0.92, 1], "fog_start": 40, "fog_end": 300,
-//       "shadow_distance": 40}}              how far from the camera shadows reach
+//       "shadow_distance": 40,               how far from the camera shadows reach
+//       "eye_light": [0.7, 0.75, 0.9, 1], "eye_light_intensity": 0,
+//       "eye_light_range": 10}}              a light at the camera (night: the weapon
+//                                            in hand and the soldiers near it stay
+//                                            readable); 0: none
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +43,9 @@ public:
     float fog_start = 40.0f;
     float fog_end = 300.0f;
     float shadow_distance = 40.0f;
+    Color eye_light{0.7f, 0.75f, 0.9f, 1.0f};
+    float eye_light_intensity = 0.0f;
+    float eye_light_range = 10.0f;
 
     // The unit vector toward the sun (straight up when the field is zero).
     Vec3 toward_sun() const;

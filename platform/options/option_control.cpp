@@ -5,6 +5,7 @@
 
 #include "engine/core/fault.h"
 #include "engine/data/registry.h"
+#include "engine/render/application.h"
 #include "engine/scene/world.h"
 #include "platform/input/input.h"
 #include "platform/options/bindings.h"
@@ -61,6 +62,10 @@ namespace {
 std::string shown_text(Id id) {
     if (option(id).kind == Kind::Number) return shown_number(id);
     std::string t = text(id);
+    // The quality in use beside the choice, when the window picked another ("auto").
+    int in_use = engine::Application::instance().render_quality();
+    if (id == Id::Quality && in_use >= 0 && in_use != choice(id))
+        t += " (" + std::string(quality_name(in_use)) + ")";
     if (!t.empty() && std::isalpha(static_cast<unsigned char>(t[0])))
         t[0] = char(std::toupper(static_cast<unsigned char>(t[0])));
     return t;
@@ -91,9 +96,11 @@ void OptionControl::on_frame() { show(); }
 void OptionControl::show() {
     if (id_ < 0) return;
     float v = number(Id(id_));
-    if (shown_once_ && v == shown_) return;
+    int in_use = engine::Application::instance().render_quality();
+    if (shown_once_ && v == shown_ && in_use == shown_in_use_) return;
     shown_once_ = true;
     shown_ = v;
+    shown_in_use_ = in_use;
     if (engine::Label* l = value_label.get()) l->text = shown_text(Id(id_));
     if (engine::Slider* s = slider.get()) s->set_value_without_notify(v);
 }

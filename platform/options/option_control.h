@@ -57,6 +57,7 @@ private:
     void show();
     int id_ = -1;
     float shown_ = 0;
+    int shown_in_use_ = -1;  // the render quality in use when last shown
     bool shown_once_ = false;
 };
 

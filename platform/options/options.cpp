@@ -23,7 +23,10 @@ constexpr std::string_view resolutions[] = {"1024x576", "1280x720", "1366x768", 
                                             "1920x1080", "2560x1440"};
 constexpr Size resolution_sizes[] = {{1024, 576}, {1280, 720}, {1366, 768},
                                      {1600, 900}, {1920, 1080}, {2560, 1440}};
-constexpr std::string_view qualities[] = {"lowest", "low", "medium", "high", "higher", "highest"};
+// The window's render qualities by level, then "auto": the best the machine holds
+// (the window steps it down and up with the frame time).
+constexpr std::string_view qualities[] = {"lowest", "low",     "medium", "high",
+                                          "higher", "highest", "auto"};
 
 using K = Kind;
 // clang-format off
@@ -46,7 +49,7 @@ const Option table[] = {
     {Id::Resolution, "resolution", "opt.resolution", "video", "Resolution", K::Choice, 1, 0, 5, 1, resolutions},
     {Id::Vsync, "vsync", "opt.vsync", "video", "Vertical sync", K::Flag, 1, 0, 1, 1, {}},
     {Id::FrameRateCap, "frame_rate_cap", "opt.frame_rate_cap", "video", "Frame-rate cap (0: none)", K::Number, 0, 0, 240, 30, {}},
-    {Id::Quality, "quality", "opt.quality", "video", "Quality", K::Choice, 5, 0, 5, 1, qualities},
+    {Id::Quality, "quality", "opt.quality", "video", "Quality", K::Choice, 6, 0, 6, 1, qualities},
 };
 // clang-format on
 static_assert(std::size(table) == option_count);
@@ -255,6 +258,10 @@ void set_text(std::string_view name, std::string_view v, bool for_run) {
 
 Size resolution_size(int index) {
     return resolution_sizes[size_t(std::clamp(index, 0, int(std::size(resolution_sizes)) - 1))];
+}
+
+std::string_view quality_name(int level) {
+    return qualities[size_t(std::clamp(level, 0, quality_auto - 1))];
 }
 
 void reset_cache() { cache() = Cache{}; }

@@ -90,6 +90,11 @@ struct Size {
     int width, height;
 };
 Size resolution_size(int index);
+// The quality option's "auto" (its last choice): the window picks the render quality.
+inline constexpr int quality_auto = 6;
+// The name of a render quality level 0..5 ("lowest" .. "highest").
+std::string_view quality_name(int level);
+
 // Whether the player chose a value (stored or for this run), rather than the default.
 bool chosen(Id id);
 

@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/gizmo.h"
+#include "game/fx/blast_shake.h"
 #include "game/fx/edge_climb_trigger_activate.h"
 #include "game/fx/gizmo.h"
 #include "game/fx/movement.h"
@@ -170,6 +171,27 @@ TEST_F(ShakeCameraTest, APauseHoldsTheShakeWithoutPilingUpResets) {
     step_seconds(1.2);
     EXPECT_FALSE(shake->shakecamerafor);
     EXPECT_FLOAT_EQ(shake->shakeDuration, 1.0f);
+}
+
+// A blast going off shakes the view; with no "camerashake" the call ends with a fault line.
+TEST_F(ShakeCameraTest, ABlastShakesTheViewWhenItGoesOff) {
+    start();
+    load_text(R"({"objects": [
+      {"name": "Player", "children": [
+        {"name": "camerashake", "components": [{"type": "shakecamera"}]}]},
+      {"name": "Blast", "active": false, "components": [{"type": "BlastShake"}]}
+    ]})");
+    step();
+    shake = &component<shakecamera>("Player/camerashake");
+    EXPECT_FALSE(shake->shakecamerafor);
+    object("Blast").set_active(true);
+    EXPECT_TRUE(shake->shakecamerafor);
+
+    load_text(R"({"objects": [
+      {"name": "Blast", "active": false, "components": [{"type": "BlastShake"}]}]})");
+    step();
+    object("Blast").set_active(true);
+    EXPECT_TRUE(logged("Fault in BlastShake"));
 }
 
 // --- Rotate ------------------------------------------------------------------

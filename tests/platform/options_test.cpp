@@ -150,7 +150,7 @@ TEST_F(OptionsTest, TheConsoleReadsWritesAndExpectsOptionsByName) {
     console.execute("option opt.field_of_view");
     EXPECT_TRUE(log.contains("field_of_view 90"));
     console.execute("options");
-    EXPECT_TRUE(log.contains("video quality highest"));
+    EXPECT_TRUE(log.contains("video quality auto"));
 }
 
 // The volume sliders scale what the Music and Sound toggles let through, through
