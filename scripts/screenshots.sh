@@ -180,6 +180,7 @@ seconds 0.5
 player-face Levels/Level1/Pack0/Enemy2/Torso
 frames 3
 screenshot $out/enemy_near.png
+CON
 # Level 8 at night: the weapon in hand and the soldiers ahead under the light
 # the night's environment keeps near the player.
 cat >"$work/night.con" <<CON
