@@ -15,7 +15,6 @@
 #include "engine/scene/object_index.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scheduler.h"
-#include "engine/scene/service_order.h"
 
 namespace engine {
 
@@ -51,11 +50,13 @@ public:
         if (!services_[id]) services_[id] = std::make_unique<T>(*this);
         return static_cast<T&>(*services_[id]);
     }
-    // Called for every world as it is made: a package sets up its service and
-    // hooks in its slot (service_order.h), whatever the link order. Register at
-    // static initialisation.
-    static bool on_create(ServiceSlot slot, void (*init)(World&));
-    // Runs the on_create initialisers slot by slot (the constructor does).
+    // Called for every world as it is made, in the order the layers' install
+    // functions added them (the app's install sequence: engine, platform, kit,
+    // tweens, indicators, game): a package sets up its service, whose hooks
+    // join their stage's list in that order. Adding the same call again
+    // changes nothing.
+    static void on_create(void (*init)(World&));
+    // Runs the on_create initialisers in order (the constructor does).
     void initialise_services();
 
     // --- objects -----------------------------------------------------------
@@ -96,7 +97,7 @@ public:
     //  9. render hooks (cameras' broadcasts, drawing)   10. end-of-frame waits
     // 11. end hooks           12. deferred destruction again (what the end-of-frame
     //     waits and end hooks destroyed goes before the next frame)
-    // Hooks of one list run in the order of service_order.h.
+    // Hooks of one list run in the order their services were made (on_create).
     void step_frame(float unscaled_delta);
     void step_frames(int count, float unscaled_delta);
     void step_seconds(double seconds, float unscaled_delta);
