@@ -477,6 +477,7 @@ void World::step_frame(float unscaled_delta) {
     scheduler_.begin_frame(time.time);
 
     input_hooks();                 // 1
+    simulation_hooks();            // 1b
     apply_pending_scene();         // 2
     run_fixed_steps();             // 3
     run_starts();                  // 4

@@ -90,19 +90,23 @@ public:
 
     // --- frame -------------------------------------------------------------
     // One frame of the host, in this order:
-    //  1. input hooks          2. a finished scene load replaces the scene
+    //  1. input hooks   1b. simulation hooks (the crowd's steering, before the behaviours)
+    //  2. a finished scene load replaces the scene
     //  3. fixed steps (behaviours, physics hooks, fixed-step waits)
     //  4. before-first-frame calls   5. frame calls   6. sequences due resume
     //  7. late-frame calls     8. deferred destruction
     //  9. render hooks (cameras' broadcasts, drawing)   10. end-of-frame waits
     // 11. end hooks           12. deferred destruction again (what the end-of-frame
     //     waits and end hooks destroyed goes before the next frame)
-    // Hooks of one list run in the order their services were made (on_create).
+    // Each hook list is a stage; a service subscribes to the stage its hook
+    // belongs to. Hooks of one stage run in the order their services were made
+    // (on_create, then first use).
     void step_frame(float unscaled_delta);
     void step_frames(int count, float unscaled_delta);
     void step_seconds(double seconds, float unscaled_delta);
 
     CallbackList<> input_hooks;
+    CallbackList<> simulation_hooks;  // after the input hooks, before the behaviours
     CallbackList<> physics_hooks;  // once per fixed step, after behaviours' fixed steps
     CallbackList<> render_hooks;
     CallbackList<> end_hooks;      // after the end-of-frame waits
