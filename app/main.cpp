@@ -16,6 +16,7 @@
 #include "app/autopilot_run.h"
 #include "app/check_nav.h"
 #include "app/input_record.h"
+#include "app/install.h"
 #include "app/options.h"
 #include "app/validate.h"
 #include "app/window_frontend.h"
@@ -144,6 +145,7 @@ int run_headless(const app::Options& opt, engine::World& world,
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::install();
     app::Options opt;
     try {
         opt = app::parse_options(argc, argv);

@@ -56,12 +56,17 @@ public:
     int64_t blinks = 0;
 };
 
-}  // namespace
-
-ENGINE_REGISTER(BenchPatrol, "BenchPatrol") {
+ENGINE_TYPE(BenchPatrol, "BenchPatrol") {
     t.field("speed", &BenchPatrol::speed);
     t.sequence("blink", &BenchPatrol::blink);
 }
+
+// The types of this file, added before a world loads them.
+void add_types() {
+    engine::add_type<BenchPatrol>();
+}
+
+}  // namespace
 
 namespace {
 
@@ -70,6 +75,7 @@ constexpr int warm_up_frames = 600;
 
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     bench::AllocationScope setup;
+    add_types();
     engine::World world;
     std::vector<BenchPatrol*> guards;
     for (int i = 0; i < patrols; ++i) {

@@ -43,10 +43,16 @@ public:
 // Owns sequences and takes no frame calls.
 class BenchSequenceHost final : public engine::Behaviour {};
 
-}  // namespace
+ENGINE_TYPE(BenchTicker, "BenchTicker") {}
+ENGINE_TYPE(BenchSequenceHost, "BenchSequenceHost") {}
 
-ENGINE_REGISTER(BenchTicker, "BenchTicker") {}
-ENGINE_REGISTER(BenchSequenceHost, "BenchSequenceHost") {}
+// The types of this file, added before a world loads them.
+void add_types() {
+    engine::add_type<BenchTicker>();
+    engine::add_type<BenchSequenceHost>();
+}
+
+}  // namespace
 
 // --- frame calls against plain virtual calls --------------------------------
 
@@ -99,6 +105,7 @@ BENCHMARK(BM_VirtualCallLoop)->Name("virtual_call_loop/10000");
 void BM_FrameOfBehaviours(benchmark::State& state) {
     double frame_seconds = 0.0;
     {
+        add_types();
         engine::World world;
         for (int i = 0; i < crowd; ++i)
             world.create_object(numbered("Ticker", i)).add_component<BenchTicker>();
@@ -142,6 +149,7 @@ engine::Sequence sleep_long() {
 // waiting far beyond the run, spread over a few hosts.
 struct SequenceScene {
     explicit SequenceScene(int sleepers, int64_t& resumes) {
+        add_types();
         auto& busy = world.create_object("Busy").add_component<BenchSequenceHost>();
         for (int i = 0; i < due_per_frame; ++i) busy.start_sequence(every_frame(resumes));
         constexpr int hosts = 10;
@@ -198,6 +206,7 @@ BENCHMARK(BM_FrameWithSleepingSequences)
 // (a pooled bullet or effect). The cost should not depend on the count.
 void BM_ToggleActivity(benchmark::State& state) {
     const int count = int(state.range(0));
+    add_types();
     engine::World world;
     std::vector<engine::SceneObject*> objects;
     for (int i = 0; i < count; ++i) objects.push_back(&world.create_object(numbered("Shell", i)));
@@ -226,6 +235,7 @@ BENCHMARK(BM_ToggleActivity)
 
 void BM_FindByName(benchmark::State& state) {
     const bool present = state.range(0) != 0;
+    add_types();
     engine::World world;
     std::vector<engine::SceneObject*> objects;
     for (int i = 0; i < crowd; ++i) objects.push_back(&world.create_object(numbered("Crate", i)));

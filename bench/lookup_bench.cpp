@@ -20,16 +20,28 @@ class LookupF final : public engine::Behaviour {};
 class LookupG final : public engine::Behaviour {};
 class LookupWanted final : public engine::Component {};
 
-}  // namespace
+ENGINE_TYPE(LookupA, "LookupA") {}
+ENGINE_TYPE(LookupB, "LookupB") {}
+ENGINE_TYPE(LookupC, "LookupC") {}
+ENGINE_TYPE(LookupD, "LookupD") {}
+ENGINE_TYPE(LookupE, "LookupE") { t.base<LookupD>(); }
+ENGINE_TYPE(LookupF, "LookupF") {}
+ENGINE_TYPE(LookupG, "LookupG") {}
+ENGINE_TYPE(LookupWanted, "LookupWanted") {}
 
-ENGINE_REGISTER(LookupA, "LookupA") {}
-ENGINE_REGISTER(LookupB, "LookupB") {}
-ENGINE_REGISTER(LookupC, "LookupC") {}
-ENGINE_REGISTER(LookupD, "LookupD") {}
-ENGINE_REGISTER(LookupE, "LookupE") { t.base<LookupD>(); }
-ENGINE_REGISTER(LookupF, "LookupF") {}
-ENGINE_REGISTER(LookupG, "LookupG") {}
-ENGINE_REGISTER(LookupWanted, "LookupWanted") {}
+// The types of this file, added before a world loads them.
+void add_types() {
+    engine::add_type<LookupA>();
+    engine::add_type<LookupB>();
+    engine::add_type<LookupC>();
+    engine::add_type<LookupD>();
+    engine::add_type<LookupE>();
+    engine::add_type<LookupF>();
+    engine::add_type<LookupG>();
+    engine::add_type<LookupWanted>();
+}
+
+}  // namespace
 
 namespace {
 
@@ -59,6 +71,7 @@ struct Tagged {
 }
 
 void BM_GetComponent(benchmark::State& state) {
+    add_types();
     engine::World world;
     std::vector<engine::SceneObject*> all;
     for (int i = 0; i < objects; ++i) {

@@ -29,9 +29,14 @@ public:
     void on_trigger_enter(Collider&) override { ++enters; }
 };
 
-}  // namespace
+ENGINE_TYPE(BenchPhysEnterCounter, "BenchPhysEnterCounter") {}
 
-ENGINE_REGISTER(BenchPhysEnterCounter, "BenchPhysEnterCounter") {}
+// The types of this file, added before a world loads them.
+void add_types() {
+    engine::add_type<BenchPhysEnterCounter>();
+}
+
+}  // namespace
 
 namespace {
 
@@ -42,6 +47,7 @@ struct Map {
     std::vector<Collider*> colliders;
 
     Map() {
+        add_types();
         Random rng(11);
         SceneObject& ground = world->create_object("Ground");
         ground.transform().set_position({0, -0.5f, 0});

@@ -27,9 +27,14 @@ public:
     float speed = 1.0f;
 };
 
-}  // namespace
+ENGINE_TYPE(BenchMover, "BenchMover") {}
 
-ENGINE_REGISTER(BenchMover, "BenchMover") {}
+// The types of this file, added before a world loads them.
+void add_types() {
+    engine::add_type<BenchMover>();
+}
+
+}  // namespace
 
 // Outside the anonymous namespace, so the calls stay indirect.
 namespace bench {
@@ -70,6 +75,7 @@ void BM_PositionWrites(benchmark::State& state) {
     const size_t count = size_t(state.range(0));
     double ours = 0.0;
     {
+        add_types();
         engine::World world;
         for (size_t i = 0; i < count; ++i)
             world.create_object("Mover" + std::to_string(i)).add_component<BenchMover>();

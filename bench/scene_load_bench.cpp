@@ -28,15 +28,20 @@ public:
     engine::Vec3 offset;
 };
 
-}  // namespace
-
-ENGINE_REGISTER(BenchProp, "BenchProp") {
+ENGINE_TYPE(BenchProp, "BenchProp") {
     t.field("health", &BenchProp::health);
     t.field("speed", &BenchProp::speed);
     t.field("armed", &BenchProp::armed);
     t.field("label", &BenchProp::label);
     t.field("offset", &BenchProp::offset);
 }
+
+// The types of this file, added before a world loads them.
+void add_types() {
+    engine::add_type<BenchProp>();
+}
+
+}  // namespace
 
 namespace {
 
@@ -153,6 +158,7 @@ BENCHMARK(BM_ParseSceneFile)
 // load_scene_now into a fresh world; the world's teardown is not timed.
 void BM_LoadSceneIntoEmptyWorld(benchmark::State& state) {
     std::string dir = assets().dir();
+    add_types();
     std::unique_ptr<engine::World> world;
     auto fresh_world = [&] {
         world.reset();
@@ -184,6 +190,7 @@ BENCHMARK(BM_LoadSceneIntoEmptyWorld)
 // load_scene_now over the same scene already loaded: unloads 10,000 objects
 // and builds 10,000.
 void BM_ReplaceLoadedScene(benchmark::State& state) {
+    add_types();
     engine::World world;
     world.assets_dir = assets().dir();
     world.load_scene_now(scene_name);
@@ -202,6 +209,7 @@ BENCHMARK(BM_ReplaceLoadedScene)
 // alone. The cost per object should not depend on the count.
 void BM_UnloadFlatScene(benchmark::State& state) {
     const int count = int(state.range(0));
+    add_types();
     engine::World world;
     double unload_seconds = 0.0;
     for (auto _ : state) {

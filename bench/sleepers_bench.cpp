@@ -17,9 +17,14 @@ namespace {
 
 class BenchSleeperHost final : public engine::Behaviour {};
 
-}  // namespace
+ENGINE_TYPE(BenchSleeperHost, "BenchSleeperHost") {}
 
-ENGINE_REGISTER(BenchSleeperHost, "BenchSleeperHost") {}
+// The types of this file, added before a world loads them.
+void add_types() {
+    engine::add_type<BenchSleeperHost>();
+}
+
+}  // namespace
 
 namespace {
 
@@ -47,6 +52,7 @@ engine::Sequence sleep_in_turn(int first_frame, int period_frames, int64_t& resu
 
 struct Scene {
     Scene(int sleepers, int64_t& resumes) {
+        add_types();
         std::vector<BenchSleeperHost*> owners;
         for (int h = 0; h < hosts; ++h)
             owners.push_back(&world.create_object("Host" + std::to_string(h))

@@ -8,13 +8,15 @@
 #include "engine/scene/scene_object.h"
 #include "indicators/screen_direction.h"
 
-ENGINE_REGISTER(Vektra::BorderDirectionIndicator, "BorderDirectionIndicator") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::BorderDirectionIndicator, "BorderDirectionIndicator") {
     using B = Vektra::BorderDirectionIndicator;
     t.base<Vektra::DirectionIndicator>();
     t.field("_arrowOffset", &B::_arrowOffset);
     t.field("_isScale", &B::_isScale);
     t.field("_isHideWhenLooking", &B::_isHideWhenLooking);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

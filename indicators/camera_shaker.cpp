@@ -6,9 +6,11 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
-ENGINE_REGISTER(Vektra::CameraShaker, "CameraShaker") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::CameraShaker, "CameraShaker") {
     t.operation("ShakeCamera", &Vektra::CameraShaker::ShakeCamera);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

@@ -7,12 +7,14 @@
 #include "engine/scene/transform.h"
 #include "indicators/screen_direction.h"
 
-ENGINE_REGISTER(Vektra::CentreFade, "CentreFade") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::CentreFade, "CentreFade") {
     using C = Vektra::CentreFade;
     t.field("inner_radius", &C::inner_radius);
     t.field("outer_radius", &C::outer_radius);
     t.field("min_alpha", &C::min_alpha);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

@@ -5,10 +5,12 @@
 #include "engine/scene/scene_object.h"
 #include "indicators/screen_direction.h"
 
-ENGINE_REGISTER(Vektra::CircleDirectionIndicator, "CircleDirectionIndicator") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::CircleDirectionIndicator, "CircleDirectionIndicator") {
     t.base<Vektra::DirectionIndicator>();
     t.field("_dimensionTracking", &Vektra::CircleDirectionIndicator::_dimensionTracking);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

@@ -5,7 +5,8 @@
 #include "engine/scene/scene_object.h"
 #include "indicators/camera_shaker.h"
 
-ENGINE_REGISTER(Vektra::DamageDirectionIndicator, "DamageDirectionIndicator") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::DamageDirectionIndicator, "DamageDirectionIndicator") {
     using D = Vektra::DamageDirectionIndicator;
     t.base<Vektra::CircleDirectionIndicator>();
     t.field("_timeToDestroy", &D::_timeToDestroy);
@@ -13,6 +14,7 @@ ENGINE_REGISTER(Vektra::DamageDirectionIndicator, "DamageDirectionIndicator") {
     t.field("_magnitude", &D::_magnitude);
     t.field("isShakeCamera", &D::isShakeCamera);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

@@ -18,7 +18,8 @@ struct DirectionIndicator::Fields {
 
 }  // namespace Vektra
 
-ENGINE_REGISTER(Vektra::DirectionIndicator, "DirectionIndicator") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::DirectionIndicator, "DirectionIndicator") {
     using D = Vektra::DirectionIndicator;
     t.field("_showNameAnimation", D::Fields::show_name);
     t.field("_hideNameAnimation", D::Fields::hide_name);
@@ -26,6 +27,7 @@ ENGINE_REGISTER(Vektra::DirectionIndicator, "DirectionIndicator") {
     t.operation("ShowIndicator", &D::ShowIndicator);
     t.operation("DestroyIndicator", &D::DestroyIndicator);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

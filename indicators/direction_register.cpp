@@ -17,13 +17,15 @@ struct DirectionRegister::Fields {
 
 }  // namespace Vektra
 
-ENGINE_REGISTER(Vektra::DirectionRegister, "DirectionRegister") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::DirectionRegister, "DirectionRegister") {
     using R = Vektra::DirectionRegister;
     t.field("_playerCamera", R::Fields::player_camera);
     t.field("_player", R::Fields::player);
     t.field("directionIndicators", &R::directionIndicators);
     t.operation("ClearIndicators", &R::ClearIndicators);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

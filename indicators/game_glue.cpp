@@ -4,10 +4,14 @@
 #include "indicators/direction_register.h"
 #include "indicators/internal/register_access.h"
 
-ENGINE_REGISTER(game::demageindicator, "demageindicator") {
+namespace game {
+ENGINE_TYPE(game::demageindicator, "demageindicator") {
     t.operation("show", &game::demageindicator::show);
 }
-ENGINE_REGISTER(game::pointindicator, "pointindicator") {}
+}  // namespace game
+namespace game {
+ENGINE_TYPE(game::pointindicator, "pointindicator") {}
+}  // namespace game
 
 namespace game {
 

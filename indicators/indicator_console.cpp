@@ -35,7 +35,9 @@ std::string describe(const std::vector<engine::Ref<DirectionIndicator>>* list, i
     return text.empty() ? "none" : text;
 }
 
-[[maybe_unused]] const bool registered = [] {
+}  // namespace
+
+void install_indicator_commands() {
     Console::add_command("indicators", "indicators PATH",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              if (args.size() != 1)
@@ -62,8 +64,6 @@ std::string describe(const std::vector<engine::Ref<DirectionIndicator>>* list, i
                                                 " indicators for " + args[0] + ", found " +
                                                 std::to_string(live) + ": " + text);
         });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace Vektra

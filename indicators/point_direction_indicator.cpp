@@ -5,9 +5,11 @@
 #include "engine/scene/scene_object.h"
 #include "indicators/screen_direction.h"
 
-ENGINE_REGISTER(Vektra::PointDirectionIndicator, "PointDirectionIndicator") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::PointDirectionIndicator, "PointDirectionIndicator") {
     t.base<Vektra::DirectionIndicator>();
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

@@ -8,9 +8,11 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
 
-ENGINE_REGISTER(Vektra::ScreenUpright, "ScreenUpright") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::ScreenUpright, "ScreenUpright") {
     t.field("offset", &Vektra::ScreenUpright::offset);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

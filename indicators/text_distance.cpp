@@ -23,7 +23,8 @@ struct TextDistance::Fields {
 
 }  // namespace Vektra
 
-ENGINE_REGISTER(Vektra::TextDistance, "TextDistance") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::TextDistance, "TextDistance") {
     using T = Vektra::TextDistance;
     t.field("_directionIndicator", T::Fields::indicator);
     t.field("_unit", T::Fields::unit);
@@ -31,6 +32,7 @@ ENGINE_REGISTER(Vektra::TextDistance, "TextDistance") {
     t.field("_showNameAnimation", T::Fields::show_name);
     t.field("_hideNameAnimation", T::Fields::hide_name);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

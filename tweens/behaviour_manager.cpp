@@ -183,8 +183,9 @@ void BehaviourManager::reset() {
 }
 
 // Each world starts without a manager.
-static const bool reset_per_world =
-    engine::World::on_create(engine::ServiceSlot::tweens, [](engine::World&) { BehaviourManager::reset(); });
+void install_tween_reset() {
+    engine::World::on_create([](engine::World&) { BehaviourManager::reset(); });
+}
 
 // --- the manager's lifecycle ------------------------------------------------------
 
@@ -268,6 +269,8 @@ void BehaviourManager::on_destroyed() {
 
 }  // namespace Flen
 
-ENGINE_REGISTER(Flen::BehaviourManager, "BehaviourManager") {
+namespace Flen {
+ENGINE_TYPE(Flen::BehaviourManager, "BehaviourManager") {
     t.sequence("EndOfFrame", &Flen::BehaviourManager::EndOfFrame);
 }
+}  // namespace Flen

@@ -200,7 +200,8 @@ void engine::FieldCodec<Flen::ITween::Event>::copy(const Flen::ITween::Event& fr
     FieldCodec<SceneEvent>::copy(from.onEvent, to.onEvent, ctx);
 }
 
-ENGINE_REGISTER(Flen::ITween, "ITween") {
+namespace Flen {
+ENGINE_TYPE(Flen::ITween, "ITween") {
     using Flen::ITween;
     t.field("flags", &ITween::flags);
     t.field("update", &ITween::update);
@@ -219,3 +220,4 @@ ENGINE_REGISTER(Flen::ITween, "ITween") {
     t.operation("Duration", static_cast<void (ITween::*)(float)>(&ITween::Duration));
     t.operation("Forward", static_cast<void (ITween::*)(bool)>(&ITween::Forward));
 }
+}  // namespace Flen

@@ -50,8 +50,10 @@ ITween::Applier TweenAlpha::Evaluate() {
 
 }  // namespace Flen
 
-ENGINE_REGISTER(Flen::TweenAlpha, "TweenAlpha") {
+namespace Flen {
+ENGINE_TYPE(Flen::TweenAlpha, "TweenAlpha") {
     t.base<Flen::ITween>();
     t.field("from", &Flen::TweenAlpha::from);
     t.field("to", &Flen::TweenAlpha::to);
 }
+}  // namespace Flen

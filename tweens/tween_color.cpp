@@ -25,9 +25,11 @@ ITween::Applier TweenColor::Evaluate() {
 
 }  // namespace Flen
 
-ENGINE_REGISTER(Flen::TweenColor, "TweenColor") {
+namespace Flen {
+ENGINE_TYPE(Flen::TweenColor, "TweenColor") {
     t.base<Flen::ITween>();
     t.field("applyAlpha", &Flen::TweenColor::applyAlpha);
     t.field("from", &Flen::TweenColor::from);
     t.field("to", &Flen::TweenColor::to);
 }
+}  // namespace Flen

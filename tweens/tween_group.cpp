@@ -48,7 +48,8 @@ void TweenGroup::on_enabled() {
 
 }  // namespace Flen
 
-ENGINE_REGISTER(Flen::TweenGroup, "TweenGroup") {
+namespace Flen {
+ENGINE_TYPE(Flen::TweenGroup, "TweenGroup") {
     using Flen::TweenGroup;
     t.field("playAutomatically", &TweenGroup::playAutomatically);
     t.field("tweens", &TweenGroup::tweens);
@@ -60,3 +61,4 @@ ENGINE_REGISTER(Flen::TweenGroup, "TweenGroup") {
     t.operation("Stop", &TweenGroup::Stop);
     t.operation("SetNormalizedPosition", &TweenGroup::SetNormalizedPosition);
 }
+}  // namespace Flen

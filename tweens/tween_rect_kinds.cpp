@@ -41,14 +41,18 @@ ITween::Applier TweenRTSize::Evaluate() {
 
 }  // namespace Flen
 
-ENGINE_REGISTER(Flen::TweenRTPosition, "TweenRTPosition") {
+namespace Flen {
+ENGINE_TYPE(Flen::TweenRTPosition, "TweenRTPosition") {
     t.base<Flen::ITween>();
     t.field("from", &Flen::TweenRTPosition::from);
     t.field("to", &Flen::TweenRTPosition::to);
 }
+}  // namespace Flen
 
-ENGINE_REGISTER(Flen::TweenRTSize, "TweenRTSize") {
+namespace Flen {
+ENGINE_TYPE(Flen::TweenRTSize, "TweenRTSize") {
     t.base<Flen::ITween>();
     t.field("from", &Flen::TweenRTSize::from);
     t.field("to", &Flen::TweenRTSize::to);
 }
+}  // namespace Flen

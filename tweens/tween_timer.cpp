@@ -17,7 +17,8 @@ ITween::Applier TweenTimer::Evaluate() {
 
 }  // namespace Flen
 
-ENGINE_REGISTER(Flen::TweenTimer, "TweenTimer") {
+namespace Flen {
+ENGINE_TYPE(Flen::TweenTimer, "TweenTimer") {
     using Flen::TweenTimer;
     t.base<Flen::ITween>();
     t.field("from", &TweenTimer::from);
@@ -26,3 +27,4 @@ ENGINE_REGISTER(Flen::TweenTimer, "TweenTimer") {
     t.operation("From", static_cast<void (TweenTimer::*)(float)>(&TweenTimer::From));
     t.operation("To", static_cast<void (TweenTimer::*)(float)>(&TweenTimer::To));
 }
+}  // namespace Flen

@@ -65,23 +65,29 @@ ITween::Applier TweenScale::Evaluate() {
 
 }  // namespace Flen
 
-ENGINE_REGISTER(Flen::TweenPosition, "TweenPosition") {
+namespace Flen {
+ENGINE_TYPE(Flen::TweenPosition, "TweenPosition") {
     t.base<Flen::ITween>();
     t.field("space", &Flen::TweenPosition::space);
     t.field("from", &Flen::TweenPosition::from);
     t.field("to", &Flen::TweenPosition::to);
 }
+}  // namespace Flen
 
-ENGINE_REGISTER(Flen::TweenRotation, "TweenRotation") {
+namespace Flen {
+ENGINE_TYPE(Flen::TweenRotation, "TweenRotation") {
     t.base<Flen::ITween>();
     t.field("space", &Flen::TweenRotation::space);
     t.field("from", &Flen::TweenRotation::from);
     t.field("to", &Flen::TweenRotation::to);
 }
+}  // namespace Flen
 
-ENGINE_REGISTER(Flen::TweenScale, "TweenScale") {
+namespace Flen {
+ENGINE_TYPE(Flen::TweenScale, "TweenScale") {
     t.base<Flen::ITween>();
     t.field("space", &Flen::TweenScale::space);
     t.field("from", &Flen::TweenScale::from);
     t.field("to", &Flen::TweenScale::to);
 }
+}  // namespace Flen

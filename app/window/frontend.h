@@ -48,6 +48,9 @@ namespace app::window {
 // headless.
 std::unique_ptr<Window> open_window(const Options& options);
 
+// Adds the window's console commands (window_console.cpp); again changes nothing.
+void install_window_commands();
+
 // Runs the world in the window as the options say; the exit status of the run.
 int run_window(Window& window, const Options& options, engine::World& world);
 // The same, with the run ending as soon as `done` answers true after a frame

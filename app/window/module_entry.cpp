@@ -27,6 +27,7 @@ private:
 }  // namespace app::window
 
 extern "C" app::WindowRun* fireteam_open_window(const app::Options& options) {
+    app::window::install_window_commands();
     std::unique_ptr<app::window::Window> window = app::window::open_window(options);
     return window ? new app::window::WindowRunner(std::move(window)) : nullptr;
 }

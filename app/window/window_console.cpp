@@ -303,7 +303,12 @@ void check_projected(Console& console, const Console::Args& args) {
                                 ", not its colour under any light");
 }
 
-[[maybe_unused]] const bool commands_added = [] {
+}  // namespace
+
+void install_window_commands() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     Console::add_command(
         "expect-drawn", "expect-drawn PATH [TOL]",
         [](Console& c, const Console::Args& args, std::string_view) { check_drawn(c, args); });
@@ -598,8 +603,6 @@ void check_projected(Console& console, const Console::Args& args) {
                                  throw DataError("usage: frame-stats [reset]");
                              }
                          });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace app::window

@@ -29,12 +29,12 @@ void* counting_alloc(size_t size, dtAllocHint) {
     ++detour_allocations;
     return std::malloc(size);
 }
-[[maybe_unused]] const bool detour_counted = (dtAllocSetCustom(counting_alloc, std::free), true);
 
 // The shipped GamePlay scene with one map active and navigable.
 struct MapWorld {
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     explicit MapWorld(const char* map) {
+        dtAllocSetCustom(counting_alloc, std::free);  // before the map's meshes are built
         world->assets_dir = std::string(FIRETEAM_SOURCE_DIR) + "/assets";
         world->load_scene_now("GamePlay");
         world->step_frame(1.0f / 60);

@@ -16,7 +16,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(AnimationPlayer, "AnimationPlayer") {
+ENGINE_TYPE(AnimationPlayer, "AnimationPlayer") {
     t.field("clips", &AnimationPlayer::clips);
     t.field("play_automatically", &AnimationPlayer::play_automatically);
     t.field("default_clip", &AnimationPlayer::default_clip);
@@ -203,7 +203,9 @@ std::string describe(const AnimationPlayer& p) {
     return "playing \"" + p.current_clip() + "\" at " + std::to_string(p.clip_time());
 }
 
-const bool console_registered = [] {
+}  // namespace
+
+void install_animation_commands() {
     Console::add_command("animation", "animation PATH",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              c.print(describe(player_at(c, args, 1, "animation PATH")));
@@ -218,10 +220,8 @@ const bool console_registered = [] {
                                         (none ? "stopped" : "playing \"" + args[1] + "\"") +
                                         ", it is " + describe(p));
         });
-    return true;
-}();
+}
 
-}  // namespace
 
 // --- scene data -------------------------------------------------------------
 

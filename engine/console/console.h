@@ -60,7 +60,7 @@ public:
         size_t max_args = SIZE_MAX;
         Handler handler;
     };
-    // Process-wide: packages register their commands once (at static initialisation).
+    // Process-wide: each layer adds its commands once, from its install function.
     static void add(Command command);
     // A command that checks its own arguments; its usage serves as its help.
     static void add_command(std::string name, std::string usage, Handler handler);

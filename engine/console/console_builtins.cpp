@@ -478,15 +478,15 @@ void add_calls_and_help() {
         });
 }
 
-[[maybe_unused]] const bool builtins_added = [] {
+}  // namespace
+
+void install_console_builtins() {
     add_stepping();
     add_members();
     add_objects();
     add_log();
     add_settings();
     add_calls_and_help();
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// What a component registration includes: the type registry and ENGINE_REGISTER
+// What a component description includes: the type registry and ENGINE_TYPE
 // (engine/types/type_registry.h) with the codecs of every field type the
 // engine knows, references to scene objects and components included.
 #include "engine/scene/behaviour.h"

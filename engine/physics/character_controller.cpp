@@ -11,7 +11,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(CharacterController, "CharacterController") {
+ENGINE_TYPE(CharacterController, "CharacterController") {
     t.base<Collider>();
     t.field("radius", &CharacterController::radius);
     t.field("height", &CharacterController::height);

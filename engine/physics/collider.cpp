@@ -13,7 +13,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(Collider, "Collider") {
+ENGINE_TYPE(Collider, "Collider") {
     t.field("centre", &Collider::centre);
     t.field("is_trigger", &Collider::is_trigger);
 }
@@ -95,7 +95,7 @@ float non_negative(float v) {
 }
 }  // namespace
 
-ENGINE_REGISTER(BoxCollider, "BoxCollider") {
+ENGINE_TYPE(BoxCollider, "BoxCollider") {
     t.base<Collider>();
     t.field("size", &BoxCollider::size);
 }
@@ -109,7 +109,7 @@ void BoxCollider::resolve(WorldShape& s, Vec3 scale_abs) const {
     s.half_extents = scale(v, scale_abs) * 0.5f;
 }
 
-ENGINE_REGISTER(SphereCollider, "SphereCollider") {
+ENGINE_TYPE(SphereCollider, "SphereCollider") {
     t.base<Collider>();
     t.field("radius", &SphereCollider::radius);
 }
@@ -124,7 +124,7 @@ void SphereCollider::resolve(WorldShape& s, Vec3 scale_abs) const {
     s.half_segment = 0.0f;
 }
 
-ENGINE_REGISTER(CapsuleCollider, "CapsuleCollider") {
+ENGINE_TYPE(CapsuleCollider, "CapsuleCollider") {
     t.base<Collider>();
     t.field("radius", &CapsuleCollider::radius);
     t.field("height", &CapsuleCollider::height);

@@ -37,7 +37,9 @@ std::string describe(const RaycastHit& hit) {
            format(hit.point) + " distance " + buf + " normal " + format(hit.normal);
 }
 
-const bool commands_registered = [] {
+}  // namespace
+
+void install_physics_commands() {
     Console::add_command(
         "raycast", "raycast X Y Z DX DY DZ [MAX]",
         [](Console& c, const Console::Args& args, std::string_view) {
@@ -93,8 +95,6 @@ const bool commands_registered = [] {
                                      (touched.empty() ? std::string(" nothing") : touched) +
                                      (cc.grounded() ? ", grounded" : ""));
                          });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace engine

@@ -107,7 +107,9 @@ int parse_int(const std::string& command, const std::string& text) {
     return v;
 }
 
-const bool console_registered = [] {
+}  // namespace
+
+void install_application_commands() {
     Console::add_command("open-url", "open-url ADDRESS",
                          [](Console&, const Console::Args& args, std::string_view) {
                              if (args.size() != 1) throw DataError("usage: open-url ADDRESS");
@@ -130,9 +132,7 @@ const bool console_registered = [] {
                 app.set_target_frame_rate(parse_int("target-frame-rate", args[0]));
             c.print("target frame rate " + std::to_string(app.target_frame_rate()));
         });
-    return true;
-}();
+}
 
-}  // namespace
 
 }  // namespace engine

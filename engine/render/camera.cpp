@@ -14,7 +14,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(Camera, "Camera") {
+ENGINE_TYPE(Camera, "Camera") {
     t.field("field_of_view", &Camera::field_of_view);
     t.field("near", &Camera::near);
     t.field("far", &Camera::far);
@@ -22,8 +22,6 @@ ENGINE_REGISTER(Camera, "Camera") {
     t.field("background", &Camera::background);
     t.field("overlay", &Camera::overlay);
 }
-
-static const bool cameras_registered = World::on_create(ServiceSlot::cameras, [](World& w) { w.service<Cameras>(); });
 
 namespace {
 
@@ -51,7 +49,7 @@ Vec2 screen_size() {
 
 // Console: world-to-screen PATH X Y Z prints the screen point of a world point
 // seen through the camera at PATH.
-static const bool console_registered = [] {
+void install_camera_commands() {
     Console::add_command(
         "world-to-screen", "world-to-screen PATH X Y Z",
         [](Console& c, const Console::Args& args, std::string_view) {
@@ -70,8 +68,7 @@ static const bool console_registered = [] {
             Vec3 s = cam.world_to_screen_point({v[0], v[1], v[2]});
             c.print("screen " + num(s.x) + " " + num(s.y) + " " + num(s.z));
         });
-    return true;
-}();
+}
 
 // --- Camera ---------------------------------------------------------------
 

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(CanvasRenderer, "CanvasRenderer") {
+ENGINE_TYPE(CanvasRenderer, "CanvasRenderer") {
     t.field("color", &CanvasRenderer::color);
 }
 

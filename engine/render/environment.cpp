@@ -4,7 +4,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(Environment, "Environment") {
+ENGINE_TYPE(Environment, "Environment") {
     t.field("sun_direction", &Environment::sun_direction);
     t.field("sun_color", &Environment::sun_color);
     t.field("sun_intensity", &Environment::sun_intensity);

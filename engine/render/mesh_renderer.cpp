@@ -5,7 +5,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(MeshRenderer, "MeshRenderer") {
+ENGINE_TYPE(MeshRenderer, "MeshRenderer") {
     t.base<Renderer>();
     t.field("shape", &MeshRenderer::shape);
     t.field("color", &MeshRenderer::color);

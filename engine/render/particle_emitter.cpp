@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(ParticleEmitter, "ParticleEmitter") {
+ENGINE_TYPE(ParticleEmitter, "ParticleEmitter") {
     using E = ParticleEmitter;
     t.field("capacity", &E::capacity);
     t.field("play_on_enable", &E::play_on_enable);

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(PointLight, "PointLight") {
+ENGINE_TYPE(PointLight, "PointLight") {
     t.field("color", &PointLight::color);
     t.field("intensity", &PointLight::intensity);
     t.field("range", &PointLight::range);

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(Renderer, "Renderer") {}
+ENGINE_TYPE(Renderer, "Renderer") {}
 
 Material& Renderer::material() {
     if (!instance_) instance_ = std::make_unique<Material>(shared_material());

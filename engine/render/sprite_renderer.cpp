@@ -5,7 +5,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(SpriteRenderer, "SpriteRenderer") {
+ENGINE_TYPE(SpriteRenderer, "SpriteRenderer") {
     t.base<Renderer>();
     t.field("color", &SpriteRenderer::color);
     t.field("sprite", &SpriteRenderer::sprite);

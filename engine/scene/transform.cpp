@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(Transform, "Transform") {}
+ENGINE_TYPE(Transform, "Transform") {}
 
 namespace {
 BlockPool& transform_pool() {

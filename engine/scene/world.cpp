@@ -18,7 +18,7 @@ Behaviour* as_behaviour(Component& c) {
 World* g_world = nullptr;
 }  // namespace
 
-static std::vector<void (*)(World&)>& initialisers(ServiceSlot slot);
+static std::vector<void (*)(World&)>& initialisers();
 
 World::World()
     : names_(&SceneObject::name_place_), tags_(&SceneObject::tag_place_), previous_(g_world) {
@@ -47,19 +47,18 @@ size_t World::next_service_id() {
     return next++;
 }
 
-static std::vector<void (*)(World&)>& initialisers(ServiceSlot slot) {
-    static std::vector<void (*)(World&)> v[service_slot_count];
-    return v[int(slot)];
+static std::vector<void (*)(World&)>& initialisers() {
+    static std::vector<void (*)(World&)> v;
+    return v;
 }
 
-bool World::on_create(ServiceSlot slot, void (*init)(World&)) {
-    initialisers(slot).push_back(init);
-    return true;
+void World::on_create(void (*init)(World&)) {
+    auto& v = initialisers();
+    if (std::find(v.begin(), v.end(), init) == v.end()) v.push_back(init);
 }
 
 void World::initialise_services() {
-    for (int s = 0; s < service_slot_count; ++s)
-        for (auto init : initialisers(ServiceSlot(s))) init(*this);
+    for (auto init : initialisers()) init(*this);
 }
 
 World& World::current() {
@@ -478,6 +477,7 @@ void World::step_frame(float unscaled_delta) {
     scheduler_.begin_frame(time.time);
 
     input_hooks();                 // 1
+    simulation_hooks();            // 1b
     apply_pending_scene();         // 2
     run_fixed_steps();             // 3
     run_starts();                  // 4

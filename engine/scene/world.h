@@ -15,7 +15,6 @@
 #include "engine/scene/object_index.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scheduler.h"
-#include "engine/scene/service_order.h"
 
 namespace engine {
 
@@ -51,11 +50,13 @@ public:
         if (!services_[id]) services_[id] = std::make_unique<T>(*this);
         return static_cast<T&>(*services_[id]);
     }
-    // Called for every world as it is made: a package sets up its service and
-    // hooks in its slot (service_order.h), whatever the link order. Register at
-    // static initialisation.
-    static bool on_create(ServiceSlot slot, void (*init)(World&));
-    // Runs the on_create initialisers slot by slot (the constructor does).
+    // Called for every world as it is made, in the order the layers' install
+    // functions added them (the app's install sequence: engine, platform, kit,
+    // tweens, indicators, game): a package sets up its service, whose hooks
+    // join their stage's list in that order. Adding the same call again
+    // changes nothing.
+    static void on_create(void (*init)(World&));
+    // Runs the on_create initialisers in order (the constructor does).
     void initialise_services();
 
     // --- objects -----------------------------------------------------------
@@ -89,19 +90,23 @@ public:
 
     // --- frame -------------------------------------------------------------
     // One frame of the host, in this order:
-    //  1. input hooks          2. a finished scene load replaces the scene
+    //  1. input hooks   1b. simulation hooks (the crowd's steering, before the behaviours)
+    //  2. a finished scene load replaces the scene
     //  3. fixed steps (behaviours, physics hooks, fixed-step waits)
     //  4. before-first-frame calls   5. frame calls   6. sequences due resume
     //  7. late-frame calls     8. deferred destruction
     //  9. render hooks (cameras' broadcasts, drawing)   10. end-of-frame waits
     // 11. end hooks           12. deferred destruction again (what the end-of-frame
     //     waits and end hooks destroyed goes before the next frame)
-    // Hooks of one list run in the order of service_order.h.
+    // Each hook list is a stage; a service subscribes to the stage its hook
+    // belongs to. Hooks of one stage run in the order their services were made
+    // (on_create, then first use).
     void step_frame(float unscaled_delta);
     void step_frames(int count, float unscaled_delta);
     void step_seconds(double seconds, float unscaled_delta);
 
     CallbackList<> input_hooks;
+    CallbackList<> simulation_hooks;  // after the input hooks, before the behaviours
     CallbackList<> physics_hooks;  // once per fixed step, after behaviours' fixed steps
     CallbackList<> render_hooks;
     CallbackList<> end_hooks;      // after the end-of-frame waits

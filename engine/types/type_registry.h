@@ -1,13 +1,19 @@
 #pragma once
-// The registry of component types. Register each type once, next to its class
-// (components include engine/data/registry.h, which adds the codecs of
-// references to scene objects and components):
+// The registry of component types. Each type is described once, next to its
+// class, in the namespace of the class (components include
+// engine/data/registry.h, which adds the codecs of references to scene objects
+// and components):
 //
-//   ENGINE_REGISTER(LevelHandler, "LevelHandler") {
+//   ENGINE_TYPE(LevelHandler, "LevelHandler") {
 //       t.field("totalkilled", &LevelHandler::totalkilled);
 //       t.operation("enemy_killed", &LevelHandler::enemy_killed);
 //       t.sequence("removeSquad", &LevelHandler::removeSquad);
 //   }
+//
+// The description is two plain functions (nothing runs before main); the
+// layer's install function declares them (ENGINE_TYPE_DECLARE(LevelHandler) in
+// the same namespace) and adds the type with engine::add_type<LevelHandler>().
+// A type that is not added is unknown to scene files, which then fail to load.
 //
 // Types derived from a registered type call t.base<Base>() and inherit its
 // fields, operations and sequences.
@@ -34,8 +40,9 @@ public:
     static const TypeInfo* find(std::string_view name);
     static const std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& all();
 
+    // Adds T once; adding it again changes nothing.
     template <typename T, typename Describe>
-    static bool add(const char* name, Describe describe);
+    static void add(const char* name, Describe describe);
 
 private:
     static TypeInfo& insert(const char* name);
@@ -156,8 +163,9 @@ private:
 };
 
 template <typename T, typename Describe>
-bool Registry::add(const char* name, Describe describe) {
+void Registry::add(const char* name, Describe describe) {
     static_assert(std::is_base_of_v<Component, T>);
+    if (TypeInfo::slot<T>()) return;
     TypeInfo& info = insert(name);
     TypeInfo::slot<T>() = &info;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
@@ -166,15 +174,28 @@ bool Registry::add(const char* name, Describe describe) {
     info.phases_ = phases_of<T>();
     TypeBuilder<T> builder(info);
     describe(builder);
-    return true;
+}
+
+// The name a type's description gives it (see ENGINE_TYPE).
+struct TypeName {
+    const char* name;
+};
+
+// Adds the type described by ENGINE_TYPE(T, ...) (found next to T's namespace).
+template <typename T>
+void add_type() {
+    TypeBuilder<T>* none = nullptr;
+    Registry::add<T>(type_name(none).name, [](TypeBuilder<T>& t) { describe_type(t); });
 }
 
 }  // namespace engine
 
-#define ENGINE_CONCAT_(a, b) a##b
-#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_(a, b)
-#define ENGINE_REGISTER(Type, Name)                                                      \
-    static void ENGINE_CONCAT(engine_describe_, __LINE__)(::engine::TypeBuilder<Type> & t); \
-    [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) =     \
-        ::engine::Registry::add<Type>(Name, &ENGINE_CONCAT(engine_describe_, __LINE__)); \
-    static void ENGINE_CONCAT(engine_describe_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
+// Defines the description of Type (the body that follows uses `t`, a
+// TypeBuilder<Type>) and its name in scene files.
+#define ENGINE_TYPE(Type, Name)                                                      \
+    ::engine::TypeName type_name(::engine::TypeBuilder<Type>*) { return {Name}; }   \
+    void describe_type([[maybe_unused]] ::engine::TypeBuilder<Type>& t)
+// Declares the description of Type where an install function adds it.
+#define ENGINE_TYPE_DECLARE(Type)                             \
+    ::engine::TypeName type_name(::engine::TypeBuilder<Type>*); \
+    void describe_type(::engine::TypeBuilder<Type>& t)

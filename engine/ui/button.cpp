@@ -7,7 +7,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(Button, "Button") {
+ENGINE_TYPE(Button, "Button") {
     t.field("interactable", &Button::interactable);
     t.field("on_click", &Button::on_click);
     t.field("target_graphic", &Button::target_graphic);

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(Canvas, "Canvas") {
+ENGINE_TYPE(Canvas, "Canvas") {
     t.field("sort_order", &Canvas::sort_order);
 }
 

@@ -12,7 +12,7 @@ ENGINE_ENUM_NAMES(engine::ScaleMode, {"Match", 0}, {"Fit", 1}, {"Fill", 2})
 
 namespace engine {
 
-ENGINE_REGISTER(CanvasScaler, "CanvasScaler") {
+ENGINE_TYPE(CanvasScaler, "CanvasScaler") {
     t.field("reference_resolution", &CanvasScaler::reference_resolution);
     t.field("mode", &CanvasScaler::mode);
     t.field("match", &CanvasScaler::match);

@@ -15,7 +15,7 @@ ENGINE_ENUM_NAMES(engine::ImageType, {"Simple", 0}, {"Filled", 1})
 
 namespace engine {
 
-ENGINE_REGISTER(Label, "Label") {
+ENGINE_TYPE(Label, "Label") {
     t.field("text", &Label::text);
     t.field("color", &Label::color);
     t.field("font_size", &Label::font_size);
@@ -25,7 +25,7 @@ ENGINE_REGISTER(Label, "Label") {
     t.operation("set_text", &Label::set_text);
 }
 
-ENGINE_REGISTER(Image, "Image") {
+ENGINE_TYPE(Image, "Image") {
     t.field("color", &Image::color);
     t.field("sprite", &Image::sprite);
     t.field("raycast_target", &Image::raycast_target);
@@ -34,13 +34,13 @@ ENGINE_REGISTER(Image, "Image") {
     t.operation("set_fill_amount", &Image::set_fill_amount);
 }
 
-ENGINE_REGISTER(RawImage, "RawImage") {
+ENGINE_TYPE(RawImage, "RawImage") {
     t.field("color", &RawImage::color);
     t.field("texture", &RawImage::texture);
     t.field("raycast_target", &RawImage::raycast_target);
 }
 
-ENGINE_REGISTER(CanvasGroup, "CanvasGroup") {
+ENGINE_TYPE(CanvasGroup, "CanvasGroup") {
     t.field("alpha", &CanvasGroup::alpha);
     t.field("interactable", &CanvasGroup::interactable);
     t.field("blocks_raycasts", &CanvasGroup::blocks_raycasts);

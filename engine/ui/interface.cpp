@@ -16,8 +16,6 @@
 
 namespace engine {
 
-static const bool registered = World::on_create(ServiceSlot::interface, [](World& w) { w.service<Interface>(); });
-
 Interface::Interface(World& world) : world_(world) {
     hook_ = world.render_hooks.subscribe([this] { frame_pass(); });
 }

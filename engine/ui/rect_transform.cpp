@@ -12,7 +12,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(RectTransform, "RectTransform") {
+ENGINE_TYPE(RectTransform, "RectTransform") {
     t.field("anchor_min", &RectTransform::anchor_min);
     t.field("anchor_max", &RectTransform::anchor_max);
     t.field("pivot", &RectTransform::pivot);

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER(Slider, "Slider") {
+ENGINE_TYPE(Slider, "Slider") {
     t.field("min_value", &Slider::min_value);
     t.field("max_value", &Slider::max_value);
     t.field("value", &Slider::value);

@@ -5,13 +5,13 @@
 
 namespace game {
 
-ENGINE_REGISTER(bannerbottom2, "bannerbottom2") {
+ENGINE_TYPE(bannerbottom2, "bannerbottom2") {
     t.sequence("banerBOTTOM", &bannerbottom2::show_later);
 }
-ENGINE_REGISTER(bannertop, "bannertop") { t.sequence("banerBOTTOM", &bannertop::show_later); }
-ENGINE_REGISTER(bannertop2, "bannertop2") { t.sequence("banerBOTTOM", &bannertop2::show_later); }
-ENGINE_REGISTER(bannertop3, "bannertop3") { t.sequence("banerTOP3", &bannertop3::show_later); }
-ENGINE_REGISTER(bannerload, "bannerload") {
+ENGINE_TYPE(bannertop, "bannertop") { t.sequence("banerBOTTOM", &bannertop::show_later); }
+ENGINE_TYPE(bannertop2, "bannertop2") { t.sequence("banerBOTTOM", &bannertop2::show_later); }
+ENGINE_TYPE(bannertop3, "bannertop3") { t.sequence("banerTOP3", &bannertop3::show_later); }
+ENGINE_TYPE(bannerload, "bannerload") {
     t.operation("topbanner", &bannerload::topbanner);
     t.sequence("loadcompleate", &bannerload::loadcompleate);
 }

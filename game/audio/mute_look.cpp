@@ -3,7 +3,8 @@
 #include "engine/data/registry.h"
 #include "platform/sound/sound_manager.h"
 
-ENGINE_REGISTER(game::MuteLook, "MuteLook") {
+namespace game {
+ENGINE_TYPE(game::MuteLook, "MuteLook") {
     using C = game::MuteLook;
     t.field("music", &C::music);
     t.field("face", &C::face);
@@ -14,6 +15,7 @@ ENGINE_REGISTER(game::MuteLook, "MuteLook") {
     t.field("icon_on", &C::icon_on);
     t.field("icon_off", &C::icon_off);
 }
+}  // namespace game
 
 namespace game {
 

@@ -3,9 +3,11 @@
 #include "engine/data/registry.h"
 #include "platform/sound/sound_manager.h"
 
-ENGINE_REGISTER(game::SceneMusic, "SceneMusic") {
+namespace game {
+ENGINE_TYPE(game::SceneMusic, "SceneMusic") {
     t.field("clip", &game::SceneMusic::clip);
 }
+}  // namespace game
 
 namespace game {
 

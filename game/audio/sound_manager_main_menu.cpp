@@ -22,23 +22,22 @@ std::string asset_path() {
     return assets + "/settings/" + std::string(platform::sound::settings_asset_name) + ".json";
 }
 
+}  // namespace
+
 // The asset is found when its file is there; otherwise the sound manager warns
 // and takes the fallback: a new object with the defaults, which still loads and
 // stores the player's preferences under the four keys.
-[[maybe_unused]] const bool registered = platform::sound::SettingsAssets::add(
-    std::string(platform::sound::settings_asset_name),
-    []() -> std::unique_ptr<platform::sound::SettingsAsset> {
-        std::string path = asset_path();
-        if (!std::filesystem::exists(path)) return nullptr;
-        return std::make_unique<SoundManagerMain_Menu>(SoundManagerMain_Menu::from_file(path));
-    });
-[[maybe_unused]] const bool fallback_set = [] {
+void install_sound_settings_asset() {
+    platform::sound::SettingsAssets::add(
+        std::string(platform::sound::settings_asset_name),
+        []() -> std::unique_ptr<platform::sound::SettingsAsset> {
+            std::string path = asset_path();
+            if (!std::filesystem::exists(path)) return nullptr;
+            return std::make_unique<SoundManagerMain_Menu>(SoundManagerMain_Menu::from_file(path));
+        });
     platform::sound::SettingsAssets::set_fallback(
         [] { return std::make_unique<SoundManagerMain_Menu>(); });
-    return true;
-}();
-
-}  // namespace
+}
 
 SoundManagerMain_Menu SoundManagerMain_Menu::from_file(const std::string& path) {
     SoundManagerMain_Menu s;

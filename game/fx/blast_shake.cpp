@@ -6,7 +6,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(BlastShake, "BlastShake") {}
+ENGINE_TYPE(BlastShake, "BlastShake") {}
 
 void BlastShake::on_enabled() {
     world().require("camerashake").require_component<shakecamera>().shakecamerafor = true;

@@ -5,7 +5,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(EdgeClimbTriggerActivate, "EdgeClimbTriggerActivate") {
+ENGINE_TYPE(EdgeClimbTriggerActivate, "EdgeClimbTriggerActivate") {
     t.field("triggerToActivate", &EdgeClimbTriggerActivate::triggerToActivate);
 }
 

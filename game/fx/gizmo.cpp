@@ -6,7 +6,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(Gizmo, "Gizmo") {
+ENGINE_TYPE(Gizmo, "Gizmo") {
     t.field("color", &Gizmo::color);
     t.field("radius", &Gizmo::radius);
     t.field("isWireMesh", &Gizmo::isWireMesh);

@@ -5,7 +5,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(Movement, "Movement") {
+ENGINE_TYPE(Movement, "Movement") {
     t.field("movementVector", &Movement::movementVector);
 }
 

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(Rotate, "Rotate") {}
+ENGINE_TYPE(Rotate, "Rotate") {}
 
 namespace {
 constexpr float spin_degrees_per_second = 25.0f;

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(shakecamera, "shakecamera") {
+ENGINE_TYPE(shakecamera, "shakecamera") {
     t.field("camTransform", &shakecamera::camTransform);
     t.field("shakeDuration", &shakecamera::shakeDuration);
     t.field("shakeAmount", &shakecamera::shakeAmount);

@@ -6,7 +6,7 @@ namespace game {
 
 std::optional<std::string> AmmoBullets::BulletCounter;
 
-ENGINE_REGISTER(AmmoBullets, "AmmoBullets") { t.field("txt", &AmmoBullets::txt); }
+ENGINE_TYPE(AmmoBullets, "AmmoBullets") { t.field("txt", &AmmoBullets::txt); }
 
 void AmmoBullets::on_frame() {
     if (!BulletCounter) return;

@@ -9,12 +9,13 @@
 #include "game/kit/player_pref.h"
 #include "game/missions/level_handler.h"
 #include "game/ui/ui_custom.h"
+#include "platform/fpskit/core/kit_hooks.h"
 
 namespace game::kit {
 
 namespace {
+
 constexpr std::string_view flesh_tag = "Flesh";
-}
 
 bool character_died(bool dealt_by_player, float slow_motion_chance) {
     LevelHandler* handler = LevelHandler::_instance.get();
@@ -55,6 +56,20 @@ void ammo_text_changed(std::string_view text) {
     std::optional<std::string>& counter = AmmoBullets::BulletCounter;
     if (!counter) counter.emplace(text);
     else if (*counter != text) counter->assign(text);
+}
+
+}  // namespace
+
+void install_kit_hooks() {
+    fpskit::KitHooks& hooks = fpskit::kit_hooks();
+    hooks.character_died = character_died;
+    hooks.player_death_logged = player_death_logged;
+    hooks.player_died = player_died;
+    hooks.restart_chosen = restart_chosen;
+    hooks.reload_attempted = reload_attempted;
+    hooks.autofire_begin = autofire_begin;
+    hooks.autofire_fires = autofire_fires;
+    hooks.ammo_text_changed = ammo_text_changed;
 }
 
 }  // namespace game::kit

@@ -11,7 +11,7 @@ int32_t PlayerPref::Range_AutoFire = 500;
 bool PlayerPref::Use_AutoFire = true;
 bool PlayerPref::AutoFire = false;
 
-ENGINE_REGISTER(PlayerPref, "PlayerPref") {
+ENGINE_TYPE(PlayerPref, "PlayerPref") {
     t.field("toggleon", &PlayerPref::toggleon);
     t.field("toggleoff", &PlayerPref::toggleoff);
     t.operation("autofiretrue", &PlayerPref::autofiretrue);

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(c4script, "c4script") {
+ENGINE_TYPE(c4script, "c4script") {
     t.field("activec4", &c4script::activec4);
     t.field("teetee", &c4script::teetee);
     t.field("blastc4", &c4script::blastc4);

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(flycamera, "flycamera") {
+ENGINE_TYPE(flycamera, "flycamera") {
     t.field("camera1", &flycamera::camera1);
     t.field("convasbutton", &flycamera::convasbutton);
     t.field("Crosshair", &flycamera::Crosshair);

@@ -15,7 +15,7 @@ namespace game {
 
 engine::Ref<LevelHandler> LevelHandler::_instance;
 
-ENGINE_REGISTER(LevelHandler, "LevelHandler") {
+ENGINE_TYPE(LevelHandler, "LevelHandler") {
     t.field("PlayerSpawnPosition", &LevelHandler::PlayerSpawnPosition);
     t.field("Player", &LevelHandler::Player);
     t.field("friendlist", &LevelHandler::friendlist);

@@ -7,14 +7,18 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 
-ENGINE_REGISTER(game::SquadNotice, "SquadNotice") {
+namespace game {
+ENGINE_TYPE(game::SquadNotice, "SquadNotice") {
     t.field("message", &game::SquadNotice::message);
     t.field("time", &game::SquadNotice::time);
 }
+}  // namespace game
 
-ENGINE_REGISTER(game::SquadFade, "SquadFade") {
+namespace game {
+ENGINE_TYPE(game::SquadFade, "SquadFade") {
     t.field("fade_time", &game::SquadFade::fade_time);
 }
+}  // namespace game
 
 namespace game {
 namespace {

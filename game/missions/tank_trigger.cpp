@@ -11,7 +11,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(tankTrigger, "tankTrigger") {
+ENGINE_TYPE(tankTrigger, "tankTrigger") {
     t.field("uploading", &tankTrigger::uploading);
     t.field("player", &tankTrigger::player);
     t.field("GameplayButtons", &tankTrigger::GameplayButtons);

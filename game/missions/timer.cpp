@@ -10,7 +10,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(Timer, "Timer") {
+ENGINE_TYPE(Timer, "Timer") {
     t.field("timerDuration", &Timer::timerDuration);
     t.field("countDown", &Timer::countDown);
     t.field("timer", &Timer::timer);

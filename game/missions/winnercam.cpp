@@ -11,7 +11,7 @@ namespace game {
 
 engine::Ref<winnercam> winnercam::instance;
 
-ENGINE_REGISTER(winnercam, "winnercam") {
+ENGINE_TYPE(winnercam, "winnercam") {
     t.field("levelcompleatepenal", &winnercam::levelcompleatepenal);
     t.field("winnerpenal", &winnercam::winnerpenal);
     t.field("Crosshair", &winnercam::Crosshair);

@@ -9,14 +9,14 @@ namespace game {
 
 using platform::loading::LoadingScreen;
 
-ENGINE_REGISTER(ProgressBar, "ProgressBar") { t.field("slider", &ProgressBar::slider); }
+ENGINE_TYPE(ProgressBar, "ProgressBar") { t.field("slider", &ProgressBar::slider); }
 
-ENGINE_REGISTER(PressAnyKeyToContinue, "PressAnyKeyToContinue") {
+ENGINE_TYPE(PressAnyKeyToContinue, "PressAnyKeyToContinue") {
     t.field("text", &PressAnyKeyToContinue::text);
     t.field("sceneIsReady", &PressAnyKeyToContinue::sceneIsReady);
 }
 
-ENGINE_REGISTER(Example, "Example") {
+ENGINE_TYPE(Example, "Example") {
     t.operation("Loadlevel", &Example::Loadlevel);
     t.operation("Loadlevel2", &Example::Loadlevel2);
 }

@@ -17,7 +17,7 @@ int Main_Menu::dust2 = 0;
 int Main_Menu::kvitaly = 0;
 int Main_Menu::kvoffice = 0;
 
-ENGINE_REGISTER(Main_Menu, "Main_Menu") {
+ENGINE_TYPE(Main_Menu, "Main_Menu") {
     t.field("LoadingImage", &Main_Menu::LoadingImage);
     t.field("mainmenu", &Main_Menu::mainmenu);
     t.field("mainmenu2", &Main_Menu::mainmenu2);

@@ -9,7 +9,9 @@
 namespace game {
 namespace {
 
-const bool registered = [] {
+}  // namespace
+
+void install_map_mode_commands() {
     engine::Console::add_command(
         "map-mode", "map-mode N", [](engine::Console&, const engine::Console::Args& args, std::string_view) {
             int mode = -1;
@@ -19,8 +21,6 @@ const bool registered = [] {
             if (mode == 0) set_map_mode(0);
             else enter_map_mode(mode);
         });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

@@ -4,9 +4,11 @@
 #include "engine/scene/scene_object.h"
 #include "game/ui/ui_custom.h"
 
-ENGINE_REGISTER(game::HiddenUnderPanels, "HiddenUnderPanels") {
+namespace game {
+ENGINE_TYPE(game::HiddenUnderPanels, "HiddenUnderPanels") {
     t.field("alpha", &game::HiddenUnderPanels::alpha);
 }
+}  // namespace game
 
 namespace game {
 

@@ -4,13 +4,17 @@
 #include "engine/scene/scene_object.h"
 #include "game/missions/level_handler.h"
 
-ENGINE_REGISTER(game::ObjectiveText, "ObjectiveText") {
+namespace game {
+ENGINE_TYPE(game::ObjectiveText, "ObjectiveText") {
     t.field("progress", &game::ObjectiveText::progress);
 }
+}  // namespace game
 
-ENGINE_REGISTER(game::ObjectiveLabel, "ObjectiveLabel") {
+namespace game {
+ENGINE_TYPE(game::ObjectiveLabel, "ObjectiveLabel") {
     t.field("label", &game::ObjectiveLabel::label);
 }
+}  // namespace game
 
 namespace game {
 

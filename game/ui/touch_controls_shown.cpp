@@ -3,9 +3,11 @@
 #include "engine/data/registry.h"
 #include "platform/input/input.h"
 
-ENGINE_REGISTER(game::TouchControlsShown, "TouchControlsShown") {
+namespace game {
+ENGINE_TYPE(game::TouchControlsShown, "TouchControlsShown") {
     t.field("groups", &game::TouchControlsShown::groups);
 }
+}  // namespace game
 
 namespace game {
 

@@ -16,7 +16,7 @@ namespace game {
 engine::Ref<UI_Custom> UI_Custom::_instance;
 int UI_Custom::BackFromGameplay = 0;
 
-ENGINE_REGISTER(UI_Custom, "UI_Custom") {
+ENGINE_TYPE(UI_Custom, "UI_Custom") {
     t.field("GP_Buttons", &UI_Custom::GP_Buttons);
     t.field("LevelComplete", &UI_Custom::LevelComplete);
     t.field("LevelFailed", &UI_Custom::LevelFailed);

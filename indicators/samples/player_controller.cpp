@@ -16,11 +16,13 @@ struct PlayerController::Fields {
 
 }  // namespace Vektra
 
-ENGINE_REGISTER(Vektra::PlayerController, "PlayerController") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::PlayerController, "PlayerController") {
     using P = Vektra::PlayerController;
     t.field("_playerCamera", P::Fields::camera);
     t.field("_gravity", P::Fields::gravity);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

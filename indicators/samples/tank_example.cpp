@@ -20,13 +20,15 @@ struct TankExample::Fields {
 
 }  // namespace Vektra
 
-ENGINE_REGISTER(Vektra::TankExample, "TankExample") {
+namespace Vektra {
+ENGINE_TYPE(Vektra::TankExample, "TankExample") {
     using T = Vektra::TankExample;
     t.field("_tankTower", T::Fields::tower);
     t.field("_player", T::Fields::player);
     t.field("_range", T::Fields::range);
     t.field("timeToShoot", &T::timeToShoot);
 }
+}  // namespace Vektra
 
 namespace Vektra {
 

@@ -5,7 +5,9 @@
 #include "engine/scene/scene_object.h"
 #include "indicators/internal/register_access.h"
 
-ENGINE_REGISTER(Vektra::TargetExample, "TargetExample") {}
+namespace Vektra {
+ENGINE_TYPE(Vektra::TargetExample, "TargetExample") {}
+}  // namespace Vektra
 
 namespace Vektra {
 

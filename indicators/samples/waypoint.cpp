@@ -3,7 +3,9 @@
 #include "engine/data/registry.h"
 #include "indicators/internal/register_access.h"
 
-ENGINE_REGISTER(Vektra::Waypoint, "Waypoint") {}
+namespace Vektra {
+ENGINE_TYPE(Vektra::Waypoint, "Waypoint") {}
+}  // namespace Vektra
 
 namespace Vektra {
 

@@ -74,7 +74,9 @@ std::string status() {
     return s;
 }
 
-[[maybe_unused]] const bool commands_added = [] {
+}  // namespace
+
+void install_ads_commands() {
     auto setting_bool = [](const char* name, const char* usage, bool Advertising::Simulator::*m) {
         Console::add_command(name, usage,
                              [usage, m](Console&, const Console::Args& a, std::string_view) {
@@ -145,8 +147,6 @@ std::string status() {
             if (!b || b->position != position || b->type != type)
                 throw ExpectationFailed(status() + ", expected banner " + args[0] + " " + args[1]);
         });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace platform::ads

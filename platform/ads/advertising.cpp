@@ -39,10 +39,11 @@ private:
     engine::CallbackList<>::Id hook_;
 };
 
-[[maybe_unused]] const bool service_registered =
-    engine::World::on_create(engine::ServiceSlot::advertising, [](engine::World& w) { w.service<AdsService>(); });
-
 }  // namespace
+
+void install_ads_service() {
+    engine::World::on_create([](engine::World& w) { w.service<AdsService>(); });
+}
 
 Advertising& Advertising::instance() {
     auto& a = slot();

@@ -49,7 +49,9 @@ PadButton button_arg(const Console::Args& args, const std::string& usage) {
 }
 
 
-const bool registered = [] {
+}  // namespace
+
+void install_gamepad_commands() {
     Console::add_command("pad-connect", "pad-connect true|false",
                          [](Console&, const Console::Args& args, auto) {
                              const std::string usage = "usage: pad-connect true|false";
@@ -85,8 +87,6 @@ const bool registered = [] {
                          [](Console&, const Console::Args& args, auto) {
                              pad().set_button(button_arg(args, "pad-button-up NAME"), false);
                          });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace platform::input

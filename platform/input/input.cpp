@@ -58,10 +58,11 @@ private:
     Vec2 forwarded_;
 };
 
-const bool registered =
-    engine::World::on_create(engine::ServiceSlot::input, [](engine::World& w) { w.service<InputService>(); });
-
 }  // namespace
+
+void install_input_service() {
+    engine::World::on_create([](engine::World& w) { w.service<InputService>(); });
+}
 
 std::string_view axis_name(Axis axis) {
     return axis_names[size_t(axis)];

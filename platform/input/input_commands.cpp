@@ -64,7 +64,9 @@ void click(Console& console, const std::string& path) {
     world.step_frames(1, console.frame_time);
 }
 
-const bool registered = [] {
+}  // namespace
+
+void install_input_commands() {
     Console::add_command("key", "key NAME", [](Console&, const Console::Args& args, auto) {
         Key k = key_arg(args, "key NAME");
         Input::instance().key_event(k, true);
@@ -105,8 +107,6 @@ const bool registered = [] {
                              if (args.size() != 1) throw DataError("usage: click PATH");
                              click(console, args[0]);
                          });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace platform::input

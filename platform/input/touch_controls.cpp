@@ -12,11 +12,11 @@ namespace platform::input {
 
 using engine::Vec2;
 
-ENGINE_REGISTER(TouchControl, "TouchControl") {
+ENGINE_TYPE(TouchControl, "TouchControl") {
     t.field("held", &TouchControl::held);
 }
 
-ENGINE_REGISTER(TouchStick, "TouchStick") {
+ENGINE_TYPE(TouchStick, "TouchStick") {
     t.base<TouchControl>();
     t.field("radius", &TouchStick::radius);
     t.field("dead_zone", &TouchStick::dead_zone);
@@ -24,13 +24,13 @@ ENGINE_REGISTER(TouchStick, "TouchStick") {
     t.field("value", &TouchStick::value);
 }
 
-ENGINE_REGISTER(TouchLookPad, "TouchLookPad") {
+ENGINE_TYPE(TouchLookPad, "TouchLookPad") {
     t.base<TouchControl>();
     t.field("sensitivity", &TouchLookPad::sensitivity);
     t.field("delta", &TouchLookPad::delta);
 }
 
-ENGINE_REGISTER(TouchButton, "TouchButton") {
+ENGINE_TYPE(TouchButton, "TouchButton") {
     t.base<TouchControl>();
     t.field("button", &TouchButton::button);
     t.field("on_pressed", &TouchButton::on_pressed);

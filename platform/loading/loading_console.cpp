@@ -27,7 +27,9 @@ std::string status_line() {
     return s;
 }
 
-[[maybe_unused]] const bool commands_added = [] {
+}  // namespace
+
+void install_loading_commands() {
     Console::add_command("loading-load", "loading-load TARGET BOOL LOADING_SCENE",
                          [](Console&, const Console::Args& a, std::string_view) {
                              const char* usage = "loading-load TARGET BOOL LOADING_SCENE";
@@ -68,8 +70,6 @@ std::string status_line() {
             if (LoadingScreen::instance().progress() != want)
                 throw ExpectationFailed(status_line() + ", expected progress " + a[0]);
         });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace platform::loading

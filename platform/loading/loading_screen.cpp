@@ -36,10 +36,11 @@ private:
     engine::CallbackList<>::Id hook_;
 };
 
-[[maybe_unused]] const bool service_registered =
-    engine::World::on_create(engine::ServiceSlot::loading, [](engine::World& w) { w.service<LoadingService>(); });
-
 }  // namespace
+
+void install_loading_service() {
+    engine::World::on_create([](engine::World& w) { w.service<LoadingService>(); });
+}
 
 LoadingScreen& LoadingScreen::instance() {
     auto& l = slot();

@@ -10,7 +10,8 @@
 #include "platform/options/bindings.h"
 #include "platform/options/option_control.h"
 
-ENGINE_REGISTER(platform::options::MenuScreen, "MenuScreen") {
+namespace platform::options {
+ENGINE_TYPE(platform::options::MenuScreen, "MenuScreen") {
     using S = platform::options::MenuScreen;
     t.field("items", &S::items);
     t.field("on_back", &S::on_back);
@@ -20,6 +21,7 @@ ENGINE_REGISTER(platform::options::MenuScreen, "MenuScreen") {
     t.operation("back", &S::back);
     t.operation("quit", &S::quit);
 }
+}  // namespace platform::options
 
 namespace platform::options {
 

@@ -13,7 +13,8 @@
 #include "platform/options/options.h"
 #include "platform/sound/sound_manager.h"
 
-ENGINE_REGISTER(platform::options::OptionControl, "OptionControl") {
+namespace platform::options {
+ENGINE_TYPE(platform::options::OptionControl, "OptionControl") {
     using C = platform::options::OptionControl;
     t.field("option", &C::option);
     t.field("title_label", &C::title_label);
@@ -23,8 +24,10 @@ ENGINE_REGISTER(platform::options::OptionControl, "OptionControl") {
     t.operation("previous", &C::previous);
     t.operation("set_value", &C::set_value);
 }
+}  // namespace platform::options
 
-ENGINE_REGISTER(platform::options::BindingControl, "BindingControl") {
+namespace platform::options {
+ENGINE_TYPE(platform::options::BindingControl, "BindingControl") {
     using C = platform::options::BindingControl;
     t.field("action", &C::action);
     t.field("title_label", &C::title_label);
@@ -32,8 +35,10 @@ ENGINE_REGISTER(platform::options::BindingControl, "BindingControl") {
     t.field("status", &C::status);
     t.operation("listen", &C::listen);
 }
+}  // namespace platform::options
 
-ENGINE_REGISTER(platform::options::OptionTabs, "OptionTabs") {
+namespace platform::options {
+ENGINE_TYPE(platform::options::OptionTabs, "OptionTabs") {
     using C = platform::options::OptionTabs;
     t.field("sections", &C::sections);
     t.field("tabs", &C::tabs);
@@ -41,18 +46,23 @@ ENGINE_REGISTER(platform::options::OptionTabs, "OptionTabs") {
     t.field("tab_color", &C::tab_color);
     t.operation("select", &C::select);
 }
+}  // namespace platform::options
 
-ENGINE_REGISTER(platform::options::MuteState, "MuteState") {
+namespace platform::options {
+ENGINE_TYPE(platform::options::MuteState, "MuteState") {
     using C = platform::options::MuteState;
     t.field("music", &C::music);
     t.field("prefix", &C::prefix);
     t.field("label", &C::label);
 }
+}  // namespace platform::options
 
-ENGINE_REGISTER(platform::options::BindingsReset, "BindingsReset") {
+namespace platform::options {
+ENGINE_TYPE(platform::options::BindingsReset, "BindingsReset") {
     t.field("status", &platform::options::BindingsReset::status);
     t.operation("reset", &platform::options::BindingsReset::reset);
 }
+}  // namespace platform::options
 
 namespace platform::options {
 

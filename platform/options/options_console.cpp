@@ -53,7 +53,9 @@ std::string binding_text(Action a) {
     return s;
 }
 
-const bool registered = [] {
+}  // namespace
+
+void install_options_commands() {
     Console::add_command("option", "option NAME [VALUE]",
                          [](Console& c, const Console::Args& args, auto) {
                              if (args.empty() || args.size() > 2)
@@ -125,8 +127,6 @@ const bool registered = [] {
                                  throw engine::ExpectationFailed("the focus is on " + have +
                                                                  ", not " + args[0]);
                          });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace platform::options

@@ -79,8 +79,8 @@ private:
     bool muted_sound_ = false;
 };
 
-// Settings assets the game provides, by name. Register at static initialisation:
-//   static const bool added = platform::sound::SettingsAssets::add(
+// Settings assets the game provides, by name, added by the game's install:
+//   platform::sound::SettingsAssets::add(
 //       "SoundManagerMain_Menu", [] { return std::make_unique<MySettings>(); });
 class SettingsAssets {
 public:

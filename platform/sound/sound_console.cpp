@@ -56,7 +56,9 @@ RecordingBackend& recording(const char* command) {
     return *r;
 }
 
-[[maybe_unused]] const bool commands_added = [] {
+}  // namespace
+
+void install_sound_commands() {
     Console::add_command("sound-play", "sound-play NAME",
                          [](Console&, const Console::Args& a, std::string_view) {
                              need(a, 1, "sound-play NAME");
@@ -151,8 +153,6 @@ RecordingBackend& recording(const char* command) {
                 throw ExpectationFailed("sound \"" + a[0] + "\" plays at pan " +
                                         std::to_string(v->pan) + ", expected " + a[1]);
         });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace platform::sound

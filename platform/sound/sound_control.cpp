@@ -32,10 +32,8 @@ void SoundControl::stop_music() {
     SoundManager::instance().stop_music();
 }
 
-}  // namespace platform::sound
 
-using platform::sound::SoundControl;
-ENGINE_REGISTER(SoundControl, "SoundControl") {
+ENGINE_TYPE(SoundControl, "SoundControl") {
     t.operation("change_sound_volume", &SoundControl::change_sound_volume);
     t.operation("change_music_volume", &SoundControl::change_music_volume);
     t.operation("toggle_music_mute", &SoundControl::toggle_music_mute);
@@ -45,3 +43,5 @@ ENGINE_REGISTER(SoundControl, "SoundControl") {
     t.operation("play_music", &SoundControl::play_music);
     t.operation("stop_music", &SoundControl::stop_music);
 }
+
+}  // namespace platform::sound

@@ -45,10 +45,11 @@ private:
     engine::CallbackList<>::Id hook_;
 };
 
-[[maybe_unused]] const bool service_registered =
-    engine::World::on_create(engine::ServiceSlot::sound, [](engine::World& w) { w.service<SoundService>(); });
-
 }  // namespace
+
+void install_sound_service() {
+    engine::World::on_create([](engine::World& w) { w.service<SoundService>(); });
+}
 
 SoundManager& SoundManager::instance() {
     auto& m = slot();

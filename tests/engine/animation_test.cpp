@@ -102,11 +102,11 @@ class CurveHolder : public engine::Component {
 public:
     AnimationCurve curve;
 };
-ENGINE_REGISTER(CurveHolder, "AnimationTestCurveHolder") {
+ENGINE_TYPE(CurveHolder, "AnimationTestCurveHolder") {
     t.field("curve", &CurveHolder::curve);
 }
 
-class AnimationDataTest : public engine::testing::WorldTest {
+class AnimationDataTest : public engine::testing::WithTypes<engine::testing::WorldTest, CurveHolder> {
 protected:
     void load_curve(const std::string& curve_json) {
         load_text(R"({"objects": [{"name": "H", "components": [{"type":

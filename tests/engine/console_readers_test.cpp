@@ -19,9 +19,9 @@ public:
     float level = 0.5f;
 };
 
-ENGINE_REGISTER(TestDial, "TestDial") { t.field("level", &TestDial::level); }
+ENGINE_TYPE(TestDial, "TestDial") { t.field("level", &TestDial::level); }
 
-class ConsoleReaders : public engine::testing::WorldTest {
+class ConsoleReaders : public engine::testing::WithTypes<engine::testing::WorldTest, TestDial> {
 protected:
     ConsoleReaders() {
         load_text(R"({"objects": [

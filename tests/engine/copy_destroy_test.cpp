@@ -57,7 +57,7 @@ private:
     void note(const char* hook) { journal().push_back(object().name() + ":" + hook); }
 };
 
-ENGINE_REGISTER(TestPart, "TestPart") {
+ENGINE_TYPE(TestPart, "TestPart") {
     t.field("count", &TestPart::count);
     t.field("speed", &TestPart::speed);
     t.field("label", &TestPart::label);
@@ -69,7 +69,7 @@ ENGINE_REGISTER(TestPart, "TestPart") {
     t.field("list", &TestPart::list);
 }
 
-class CopyDestroy : public engine::testing::WorldTest {
+class CopyDestroy : public engine::testing::WithTypes<engine::testing::WorldTest, TestPart> {
 protected:
     CopyDestroy() {
         journal().clear();

@@ -25,12 +25,12 @@ public:
     }
 };
 
-ENGINE_REGISTER(TestFaulter, "TestFaulter") {
+ENGINE_TYPE(TestFaulter, "TestFaulter") {
     t.field("target", &TestFaulter::target);
     t.field("squad", &TestFaulter::squad);
 }
 
-using FaultLines = engine::testing::WorldTest;
+using FaultLines = engine::testing::WithTypes<engine::testing::WorldTest, TestFaulter>;
 
 TEST_F(FaultLines, NameWhatWasMissing) {
     struct Case {

@@ -38,7 +38,7 @@ public:
     void push(float v) { speed = v; }
 };
 
-ENGINE_REGISTER(HostileProbe, "HostileProbe") {
+ENGINE_TYPE(HostileProbe, "HostileProbe") {
     t.field("speed", &HostileProbe::speed);
     t.field("text", &HostileProbe::text);
     t.field("offset", &HostileProbe::offset);
@@ -48,7 +48,7 @@ ENGINE_REGISTER(HostileProbe, "HostileProbe") {
 std::string nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 // An assets folder of its own, with a scene "Keep" loaded.
-class HostileInput : public engine::testing::WorldTest {
+class HostileInput : public engine::testing::WithTypes<engine::testing::WorldTest, HostileProbe> {
 protected:
     HostileInput() {
         fs::create_directories(dir_ / "assets" / "scenes");

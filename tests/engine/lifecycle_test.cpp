@@ -41,9 +41,9 @@ private:
     }
 };
 
-ENGINE_REGISTER(TestProbe, "TestProbe") {}
+ENGINE_TYPE(TestProbe, "TestProbe") {}
 
-class Lifecycle : public engine::testing::WorldTest {
+class Lifecycle : public engine::testing::WithTypes<engine::testing::WorldTest, TestProbe> {
 protected:
     Lifecycle() { journal().clear(); }
     // The calls made since the last take().

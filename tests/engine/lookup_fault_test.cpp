@@ -26,9 +26,9 @@ public:
     }
 };
 
-ENGINE_REGISTER(TestSeeker, "TestSeeker") {}
+ENGINE_TYPE(TestSeeker, "TestSeeker") {}
 
-using Lookups = engine::testing::WorldTest;
+using Lookups = engine::testing::WithTypes<engine::testing::WorldTest, TestSeeker>;
 
 TEST_F(Lookups, FindFollowsActivityRenamesAndDestruction) {
     load_text(R"({"objects": [

@@ -35,7 +35,7 @@ public:
         if (action) action(*this, other);
     }
 };
-ENGINE_REGISTER(TestPhysRecorder, "TestPhysRecorder") {}
+ENGINE_TYPE(TestPhysRecorder, "TestPhysRecorder") {}
 
 // A second behaviour on the same object: both must be told.
 class TestPhysCounter : public Behaviour {
@@ -43,9 +43,10 @@ public:
     int count = 0;
     void on_trigger_enter(Collider&) override { ++count; }
 };
-ENGINE_REGISTER(TestPhysCounter, "TestPhysCounter") {}
+ENGINE_TYPE(TestPhysCounter, "TestPhysCounter") {}
 
-class PhysicsTest : public engine::testing::WorldTest {
+class PhysicsTest
+    : public engine::testing::WithTypes<engine::testing::WorldTest, TestPhysRecorder, TestPhysCounter> {
 public:  // the shape tables build colliders through these
     Physics& physics() { return world->service<Physics>(); }
 

@@ -191,9 +191,10 @@ public:
         draw.line(transform().position(), transform().position() + Vec3{0, 1, 0});
     }
 };
-ENGINE_REGISTER(GizmoMarker, "RendererTestGizmoMarker") {}
+ENGINE_TYPE(GizmoMarker, "RendererTestGizmoMarker") {}
 
 TEST_F(RendererTest, GizmoPassCallsEnabledBehavioursInHierarchyOrder) {
+    engine::add_type<GizmoMarker>();
     load_text(R"({"objects": [
         {"name": "A", "position": [1, 0, 0], "components": [{"type": "RendererTestGizmoMarker"}],
          "children": [{"name": "Child", "position": [0, 0, 5],

@@ -41,7 +41,7 @@ public:
     void on_destroyed() override { ++lifecycle_calls; }
 };
 
-ENGINE_REGISTER(TestField, "TestField") {
+ENGINE_TYPE(TestField, "TestField") {
     t.field("count", &TestField::count);
     t.field("speed", &TestField::speed);
     t.field("stance", &TestField::stance);
@@ -70,7 +70,7 @@ public:
     void fail() { fault("nothing to press"); }
 };
 
-ENGINE_REGISTER(TestReceiver, "TestReceiver") {
+ENGINE_TYPE(TestReceiver, "TestReceiver") {
     t.operation("set_count", &TestReceiver::set_count);
     t.operation("set_speed", &TestReceiver::set_speed);
     t.operation("set_label", &TestReceiver::set_label);
@@ -86,13 +86,14 @@ public:
     SceneEventFloat on_value;
 };
 
-ENGINE_REGISTER(TestSignal, "TestSignal") {
+ENGINE_TYPE(TestSignal, "TestSignal") {
     t.field("on_press", &TestSignal::on_press);
     t.field("on_value", &TestSignal::on_value);
 }
 
 // An assets folder of its own under the system temporary folder.
-class SceneFiles : public engine::testing::WorldTest {
+class SceneFiles
+    : public engine::testing::WithTypes<engine::testing::WorldTest, TestField, TestReceiver, TestSignal> {
 protected:
     SceneFiles() {
         fs::create_directories(dir_ / "scenes");

@@ -87,13 +87,13 @@ public:
     }
 };
 
-ENGINE_REGISTER(TestSequencer, "TestSequencer") {
+ENGINE_TYPE(TestSequencer, "TestSequencer") {
     t.sequence("tick", &TestSequencer::tick);
     t.sequence("tock", &TestSequencer::tock);
     t.sequence("faulty", &TestSequencer::faulty);
 }
 
-class Sequences : public engine::testing::WorldTest {
+class Sequences : public engine::testing::WithTypes<engine::testing::WorldTest, TestSequencer> {
 protected:
     Sequences() {
         journal().clear();
@@ -464,11 +464,11 @@ public:
     }
 };
 
-ENGINE_REGISTER(TestSceneSwapper, "TestSceneSwapper") {
+ENGINE_TYPE(TestSceneSwapper, "TestSceneSwapper") {
     t.sequence("swap", &TestSceneSwapper::swap);
 }
 
-class SceneSwapTest : public engine::testing::WorldTest {};
+using SceneSwapTest = engine::testing::WithTypes<engine::testing::WorldTest, TestSceneSwapper>;
 
 TEST_F(SceneSwapTest, ASequenceThatReplacesItsOwnSceneEndsCleanly) {
     load_text(R"({"objects": [{"name": "Before", "components": [{"type": "TestSceneSwapper"}]}]})");

@@ -23,7 +23,7 @@ public:
     void on_disabled() override { journal().push_back(object().name() + ":disabled"); }
 };
 
-ENGINE_REGISTER(TestMover, "TestMover") {}
+ENGINE_TYPE(TestMover, "TestMover") {}
 
 ::testing::AssertionResult near(Vec3 a, Vec3 b) {
     if (approx(a, b, 1e-4f)) return ::testing::AssertionSuccess();
@@ -36,7 +36,7 @@ ENGINE_REGISTER(TestMover, "TestMover") {}
     return ::testing::AssertionFailure() << "rotations differ by " << angle(a, b) << " degrees";
 }
 
-class Transforms : public engine::testing::WorldTest {
+class Transforms : public engine::testing::WithTypes<engine::testing::WorldTest, TestMover> {
 protected:
     Transforms() { journal().clear(); }
     Lines take() { return std::exchange(journal(), {}); }

@@ -68,4 +68,6 @@ inline std::string target_json(const std::string& name, const std::string& side,
            R"("}}, {"type": "CapsuleCollider", "fields": {"centre": [0, 0.9, 0], "radius": 0.35, "height": 1.8}}]})";
 }
 
+ENGINE_TYPE_DECLARE(ArenaTarget);  // described in ai_soldier_test.cpp
+
 }  // namespace fpskit::testing

@@ -17,7 +17,8 @@
 namespace fpskit {
 namespace {
 
-class FairnessTest : public engine::testing::WorldTest {
+class FairnessTest
+    : public engine::testing::WithTypes<engine::testing::WorldTest, testing::ArenaTarget> {
 protected:
     FairnessTest() { engine::stored_settings().delete_all(); }
     ~FairnessTest() override {

@@ -31,7 +31,8 @@ const char* figure_parts = R"(
   {"name": "Weapon", "position": [0.2, 1.35, 0.35], "scale": [0.07, 0.09, 0.75], "components": [{"type": "MeshRenderer", "fields": {"shape": "Box"}}],
    "children": [{"name": "Muzzle", "position": [0, 0, 0.5]}]})";
 
-class FigureTest : public engine::testing::WorldTest {
+class FigureTest
+    : public engine::testing::WithTypes<engine::testing::WorldTest, testing::ArenaTarget> {
 protected:
     FigureTest() { engine::stored_settings().delete_all(); }
     ~FigureTest() override { engine::stored_settings().delete_all(); }

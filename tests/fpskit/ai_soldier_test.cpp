@@ -16,10 +16,12 @@
 #include "platform/fpskit/damage/character_damage.h"
 #include "platform/fpskit/nav/navigation.h"
 
-ENGINE_REGISTER(fpskit::testing::ArenaTarget, "AiTestTarget") {
+namespace fpskit::testing {
+ENGINE_TYPE(fpskit::testing::ArenaTarget, "AiTestTarget") {
     t.field("side", &fpskit::testing::ArenaTarget::side);
     t.field("hit_points", &fpskit::testing::ArenaTarget::hit_points);
 }
+}  // namespace fpskit::testing
 
 namespace fpskit {
 namespace {
@@ -27,7 +29,8 @@ namespace {
 using engine::Vec3;
 using testing::ArenaTarget;
 
-class SoldierTest : public engine::testing::WorldTest {
+class SoldierTest
+    : public engine::testing::WithTypes<engine::testing::WorldTest, testing::ArenaTarget> {
 protected:
     SoldierTest() { engine::stored_settings().delete_all(); }
     ~SoldierTest() override { engine::stored_settings().delete_all(); }

@@ -17,7 +17,8 @@ namespace {
 
 using engine::Vec3;
 
-class SquadTest : public engine::testing::WorldTest {
+class SquadTest
+    : public engine::testing::WithTypes<engine::testing::WorldTest, testing::ArenaTarget> {
 protected:
     SquadTest() { engine::stored_settings().delete_all(); }
     ~SquadTest() override { engine::stored_settings().delete_all(); }

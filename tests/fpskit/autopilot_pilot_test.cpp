@@ -35,7 +35,8 @@ std::string player_json() {
        {"name": "Knife", "active": false, "components": [{"type": "MeleeWeapon", "fields": {"input": "Player", "eye": "Player/PlayerCamera"}}]}]}]})";
 }
 
-class PilotTest : public game::testing::GameTest {
+class PilotTest
+    : public engine::testing::WithTypes<game::testing::GameTest, testing::ArenaTarget> {
 protected:
     // The arena with `walls` (box_json, comma-separated) and `fighters` (target_json).
     void start(const std::string& fighters, const std::string& walls = "") {

@@ -16,7 +16,8 @@ namespace {
 
 using engine::Vec3;
 
-class HitZoneTest : public engine::testing::WorldTest {
+class HitZoneTest
+    : public engine::testing::WithTypes<engine::testing::WorldTest, testing::ArenaTarget> {
 protected:
     void SetUp() override {
         load_text(R"({"objects": [)" + testing::arena_json("", false) +

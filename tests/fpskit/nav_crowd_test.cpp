@@ -35,6 +35,17 @@ protected:
     }
 };
 
+// The crowd steers in the simulation stage, after the frame's input and before
+// the behaviours, not among the input hooks.
+TEST(NavCrowdStage, TheCrowdSteersInTheSimulationStage) {
+    engine::World w;
+    const size_t input_hooks = w.input_hooks.size();
+    const size_t simulation_hooks = w.simulation_hooks.size();
+    w.service<Navigation>();
+    EXPECT_EQ(w.input_hooks.size(), input_hooks);
+    EXPECT_EQ(w.simulation_hooks.size(), simulation_hooks + 1);
+}
+
 TEST_F(NavCrowdTest, AgentsReachTheirTargets) {
     struct Trip {
         Vec3 from, to;

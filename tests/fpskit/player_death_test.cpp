@@ -17,14 +17,16 @@ public:
 
 }  // namespace fpskit::testing
 
-ENGINE_REGISTER(fpskit::testing::ShotFromHere, "ShotFromHere") {
+namespace fpskit::testing {
+ENGINE_TYPE(fpskit::testing::ShotFromHere, "ShotFromHere") {
     t.operation("show", &fpskit::testing::ShotFromHere::show);
 }
+}  // namespace fpskit::testing
 
 namespace fpskit::testing {
 namespace {
 
-using PlayerDeathTest = PlayerTest;
+using PlayerDeathTest = engine::testing::WithTypes<PlayerTest, ShotFromHere>;
 
 float alpha(engine::SceneObject& o) { return o.get_component<engine::Image>()->color.a; }
 

@@ -13,10 +13,12 @@
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/types/data_error.h"
+#include "support/layers.h"
 
 namespace fuzz {
 
 void init() {
+    engine::testing::install_layers();
     engine::Log::set_stderr(false);
     engine::stored_settings().open(scratch_dir() + "/settings.json");
 }

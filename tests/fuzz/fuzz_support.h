@@ -9,7 +9,8 @@
 
 namespace fuzz {
 
-// Logs to nowhere but captures; called once from LLVMFuzzerInitialize.
+// Installs every layer and logs to nowhere but captures; called once from
+// LLVMFuzzerInitialize.
 void init();
 // A folder of the source tree ("assets", "tests/scenarios/assets").
 std::string source_path(std::string_view relative);

@@ -8,6 +8,7 @@
 #include "game/kit/kit_hooks.h"
 #include "game/kit/player_pref.h"
 #include "game_fixture.h"
+#include "platform/fpskit/core/kit_hooks.h"
 #include "mission_scene.h"
 
 namespace game::testing {
@@ -66,7 +67,7 @@ TEST_F(KitSeamTest, TheAmmoLabelKeepsItsSceneTextUntilTheKitPublishesThenMirrors
       {"type": "Label", "fields": {"text": "Ammo"}}, {"type": "AmmoBullets", "fields": {"txt": "Ammo"}}]}]})");
     step(3);
     EXPECT_EQ(component<engine::Label>("Ammo").text, "Ammo");
-    kit::ammo_text_changed("Ammo : 30 / 90");
+    fpskit::kit_hooks().ammo_text_changed("Ammo : 30 / 90");
     EXPECT_EQ(*AmmoBullets::BulletCounter, "Ammo : 30 / 90");
     step();
     EXPECT_EQ(component<engine::Label>("Ammo").text, "Ammo : 30 / 90");
@@ -89,7 +90,7 @@ TEST_F(KitSeamTest, TheKillCameraTestDrawsOnlyAtPackCounterFour) {
         handler->pack_counter = c.pack_counter;
         engine::random().seed(7);
         uint32_t untouched = engine::Random(7).next_u32();
-        EXPECT_EQ(kit::character_died(c.by_player, c.chance), c.due) << c.pack_counter;
+        EXPECT_EQ(fpskit::kit_hooks().character_died(c.by_player, c.chance), c.due) << c.pack_counter;
         EXPECT_EQ(engine::random().next_u32() != untouched, c.draws) << c.pack_counter;
     }
 }
@@ -97,23 +98,23 @@ TEST_F(KitSeamTest, TheKillCameraTestDrawsOnlyAtPackCounterFour) {
 TEST_F(KitSeamTest, WithoutTheMissionControllerAndInterfaceTheHooksDoNothing) {
     LevelHandler::_instance = nullptr;
     UI_Custom::_instance = nullptr;
-    EXPECT_FALSE(kit::character_died(true, 1.0f));
-    kit::player_died();
-    kit::restart_chosen();
-    kit::reload_attempted();
+    EXPECT_FALSE(fpskit::kit_hooks().character_died(true, 1.0f));
+    fpskit::kit_hooks().player_died();
+    fpskit::kit_hooks().restart_chosen();
+    fpskit::kit_hooks().reload_attempted();
     EXPECT_FALSE(logged("Wafaat pa gaya Player :P"));
     EXPECT_FALSE(logged_fault());
 }
 
 TEST_F(KitSeamTest, DeathRestartAndReloadReachTheMissionLayer) {
     start_mission();
-    kit::player_death_logged();
-    kit::player_died();
+    fpskit::kit_hooks().player_death_logged();
+    fpskit::kit_hooks().player_died();
     EXPECT_EQ(logged_count("Player Is Dead Hahahha"), 1u);
     EXPECT_EQ(logged_count("Wafaat pa gaya Player :P"), 1u);
-    kit::restart_chosen();
+    fpskit::kit_hooks().restart_chosen();
     EXPECT_EQ(logged_count("Wafaat pa gaya Player :P"), 2u);
-    kit::reload_attempted();
+    fpskit::kit_hooks().reload_attempted();
     EXPECT_TRUE(object("Canvas/Reloading").active_self());
 }
 
@@ -145,10 +146,10 @@ TEST_F(KitSeamTest, TheAutofireRayNeedsABodyTheRangeTheSwitchAndTheRifle) {
         PlayerPref::AutoFire = c.autofire;
         eye.transform().set_euler_angles({0, c.yaw, 0});
         world->service<engine::Physics>().sync_transforms();
-        bool off = kit::autofire_begin(*world, c.range);
+        bool off = fpskit::kit_hooks().autofire_begin(*world, c.range);
         EXPECT_EQ(off, c.knife && !c.rifle);
         EXPECT_EQ(PlayerPref::Range_AutoFire, c.range);
-        EXPECT_EQ(kit::autofire_fires(*world, eye, off), c.fires)
+        EXPECT_EQ(fpskit::kit_hooks().autofire_fires(*world, eye, off), c.fires)
             << c.knife << c.rifle << c.autofire << " " << c.range << " " << c.yaw;
     }
 }

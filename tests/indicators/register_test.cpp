@@ -41,15 +41,9 @@ public:
     std::vector<bool> held_at_show;
 };
 
-}  // namespace
-}  // namespace indicator_tests
+ENGINE_TYPE(ShowProbe, "ShowProbe") {}
 
-ENGINE_REGISTER(indicator_tests::ShowProbe, "ShowProbe") {}
-
-namespace indicator_tests {
-namespace {
-
-using RegisterTest = IndicatorTest;
+using RegisterTest = engine::testing::WithTypes<IndicatorTest, ShowProbe>;
 
 TEST_F(RegisterTest, FirstRegisterIsTheInstanceNamedAfterItsClassAndSurvivesLoads) {
     ASSERT_NE(reg, nullptr);

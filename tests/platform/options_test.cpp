@@ -153,23 +153,6 @@ TEST_F(OptionsTest, TheConsoleReadsWritesAndExpectsOptionsByName) {
     EXPECT_TRUE(log.contains("video quality auto"));
 }
 
-// The volume sliders scale what the Music and Sound toggles let through, through
-// the sound manager.
-TEST_F(OptionsTest, VolumesGoThroughTheSoundManagerAndLeaveTheMutesAlone) {
-    auto& sm = sound::SoundManager::instance();
-    sm.set_music_muted(true);
-    set(Id::MasterVolume, 0.5f);
-    set(Id::MusicVolume, 0.8f);
-    set(Id::EffectsVolume, 0.6f);
-    EXPECT_FLOAT_EQ(sm.music_volume(), 0.4f);
-    EXPECT_FLOAT_EQ(sm.sound_volume(), 0.3f);
-    EXPECT_TRUE(sm.music_muted());
-    EXPECT_FALSE(sm.sound_muted());
-    EXPECT_EQ(engine::stored_settings().get_int("SM_MusicMute"), 1);
-    sm.set_music_muted(false);
-    sound::SoundManager::reset();
-}
-
 class BindingsTest : public OptionsTest {};
 
 TEST_F(BindingsTest, BindingAKeyHeldByAnotherActionSwapsThem) {

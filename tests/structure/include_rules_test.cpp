@@ -1,9 +1,9 @@
 // The layering of the tree, checked over every source file:
 //   engine/            includes no game, platform, indicator, tween or app header;
 //   platform/ (but the shooter kit) includes only engine and platform headers;
-//   platform/fpskit/   includes engine and platform headers and, of the game, only
-//                      the kit seam game/kit/kit_hooks.h;
-//   game/, indicators/, tweens/ never include the shooter kit;
+//   platform/fpskit/   includes engine and platform headers, never a game header;
+//   game/, indicators/, tweens/ never include the shooter kit, but for game/kit/,
+//                      which fills the kit's table of hooks (its header only);
 //   inside engine/, a folder includes only itself and the folders below it in
 //   one order (so the engine's folders never include each other in a cycle).
 //   a header under an internal/ folder is included only inside its own layer.
@@ -51,6 +51,9 @@ std::vector<Include> project_includes(const fs::path& root, const std::string& f
     return out;
 }
 
+// The shooter kit's table of hooks, which the game fills at its install.
+constexpr const char* kit_hook_table = "platform/fpskit/core/kit_hooks.h";
+
 struct Rule {
     const char* folder;
     const char* excluded_subfolder;  // files under it follow their own rule
@@ -63,7 +66,7 @@ TEST(IncludeRules, EveryLayerIncludesOnlyWhatItMay) {
     const std::vector<Rule> rules = {
         {"engine", nullptr, {"engine/"}, {}},
         {"platform", "platform/fpskit/", {"engine/", "platform/"}, {}},
-        {"platform/fpskit", nullptr, {"engine/", "platform/"}, {"game/kit/kit_hooks.h"}},
+        {"platform/fpskit", nullptr, {"engine/", "platform/"}, {}},
         {"game", nullptr, {"engine/", "platform/", "game/", "indicators/", "tweens/"}, {}},
         {"indicators", nullptr, {"engine/", "platform/", "indicators/"}, {}},
         {"tweens", nullptr, {"engine/", "platform/", "tweens/"}, {}},
@@ -78,9 +81,10 @@ TEST(IncludeRules, EveryLayerIncludesOnlyWhatItMay) {
             bool ok = false;
             for (const char* p : rule.allowed_prefixes) ok |= starts_with(inc.header, p);
             for (const char* e : rule.allowed_exact) ok |= inc.header == e;
-            // Nothing outside the kit may include it.
+            // Nothing outside the kit may include it, but game/kit its table of hooks.
             if (starts_with(inc.header, "platform/fpskit/") &&
-                !starts_with(inc.file, "platform/fpskit/"))
+                !starts_with(inc.file, "platform/fpskit/") &&
+                !(starts_with(inc.file, "game/kit/") && inc.header == kit_hook_table))
                 ok = false;
             EXPECT_TRUE(ok) << inc.file << ":" << inc.line << " includes \"" << inc.header
                             << "\", which " << rule.folder << "/ may not include";

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/data/registry.h"
 #include "engine/scene/world.h"
 
 namespace engine::testing {
@@ -40,6 +41,14 @@ protected:
 
     LogCapture log;
     std::unique_ptr<World> world;
+};
+
+// A fixture that adds the component types a test file describes for itself
+// (ENGINE_TYPE next to the test's classes) before its tests load them.
+template <typename Base, typename... Types>
+class WithTypes : public Base {
+protected:
+    WithTypes() { (add_type<Types>(), ...); }
 };
 
 }  // namespace engine::testing

@@ -2,8 +2,13 @@
 
 #include "engine/data/registry.h"
 
-ENGINE_REGISTER(engine::testing::ClickProbe, "ClickProbe") {
+namespace engine::testing {
+ENGINE_TYPE(engine::testing::ClickProbe, "ClickProbe") {
     t.field("clicks", &engine::testing::ClickProbe::clicks);
     t.operation("count", &engine::testing::ClickProbe::count);
     t.operation("value_changed", &engine::testing::ClickProbe::value_changed);
 }
+
+void install_probes() { add_type<ClickProbe>(); }
+
+}  // namespace engine::testing

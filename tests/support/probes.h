@@ -15,8 +15,11 @@ inline Lines& journal() {
     return lines;
 }
 
+// Adds the shared behaviours' types (install_layers does).
+void install_probes();
+
 // Counts the pointer calls, clicks (its "count" operation, a button's or scene
-// event's target) and slider events that reach it. Registered as "ClickProbe".
+// event's target) and slider events that reach it. Its type is "ClickProbe".
 class ClickProbe : public Behaviour {
 public:
     int pressed = 0;

@@ -11,10 +11,12 @@
 #include "tween_support.h"
 #include "tweens/tween_group.h"
 
-ENGINE_REGISTER(tween_test::TweenProbe, "TweenProbe") {
+namespace tween_test {
+ENGINE_TYPE(tween_test::TweenProbe, "TweenProbe") {
     t.operation("mark", &tween_test::TweenProbe::mark);
     t.operation("value", &tween_test::TweenProbe::value);
 }
+}  // namespace tween_test
 
 namespace {
 

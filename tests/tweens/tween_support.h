@@ -35,6 +35,7 @@ public:
         log.emplace_back(text);
     }
 };
+ENGINE_TYPE_DECLARE(TweenProbe);  // described in scene_data_test.cpp
 
 // A call of TweenProbe.mark(label) on the object at `target`.
 inline Json mark(const std::string& label, const std::string& target = "T") {
@@ -62,7 +63,7 @@ inline Json tween_object(const std::string& kind, Json fields,
     return Json{{"name", "T"}, {"active", active}, {"components", components}};
 }
 
-class TweenTest : public engine::testing::WorldTest {
+class TweenTest : public engine::testing::WithTypes<engine::testing::WorldTest, TweenProbe> {
 protected:
     void load(Json objects) { load_text(Json{{"objects", objects}}.dump()); }
     void load_one(const std::string& kind, Json fields, Json extra = Json::array()) {

@@ -17,7 +17,8 @@
 #include "platform/fpskit/weapons/hitscan.h"
 #include "platform/fpskit/weapons/shot_effects.h"
 
-ENGINE_REGISTER(fpskit::Soldier, "Soldier") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::Soldier, "Soldier") {
     t.field("patrol", &fpskit::Soldier::patrol);
     t.field("move_speed", &fpskit::Soldier::move_speed);
     t.field("run_speed", &fpskit::Soldier::run_speed);
@@ -29,6 +30,7 @@ ENGINE_REGISTER(fpskit::Soldier, "Soldier") {
     t.field("role", &fpskit::Soldier::role);
     t.field("follow", &fpskit::Soldier::follow);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 namespace {

@@ -54,7 +54,9 @@ bool parse_state(const std::string& name, SoldierState& out) {
     return false;
 }
 
-const bool commands_registered = [] {
+}  // namespace
+
+void install_soldier_commands() {
     Console::add_command("soldier", "soldier PATH",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              if (args.size() != 1) throw DataError("usage: soldier PATH");
@@ -103,8 +105,6 @@ const bool commands_registered = [] {
                                  }
                              throw DataError("usage: difficulty easy|normal|hard");
                          });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace fpskit

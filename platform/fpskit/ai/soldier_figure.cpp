@@ -10,13 +10,15 @@
 #include "platform/fpskit/ai/soldier.h"
 #include "platform/fpskit/damage/character_damage.h"
 
-ENGINE_REGISTER(fpskit::SoldierFigure, "SoldierFigure") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::SoldierFigure, "SoldierFigure") {
     t.field("hip_height", &fpskit::SoldierFigure::hip_height);
     t.field("shoulder_height", &fpskit::SoldierFigure::shoulder_height);
     t.field("waist_height", &fpskit::SoldierFigure::waist_height);
     t.field("stride", &fpskit::SoldierFigure::stride);
     t.field("fall_time", &fpskit::SoldierFigure::fall_time);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 namespace {

@@ -2,7 +2,9 @@
 
 #include "engine/data/registry.h"
 
-ENGINE_REGISTER(fpskit::KitRunner, "KitRunner") {}
+namespace fpskit {
+ENGINE_TYPE(fpskit::KitRunner, "KitRunner") {}
+}  // namespace fpskit
 
 namespace fpskit {
 

@@ -3,11 +3,13 @@
 #include "engine/data/registry.h"
 #include "engine/scene/world.h"
 
-ENGINE_REGISTER(fpskit::KitScene, "KitScene") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::KitScene, "KitScene") {
     t.field("enemycam", &fpskit::KitScene::enemycam);
     t.field("crosshair", &fpskit::KitScene::crosshair);
     t.field("squad_leader", &fpskit::KitScene::squad_leader);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 

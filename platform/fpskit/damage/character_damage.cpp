@@ -1,7 +1,7 @@
 #include "platform/fpskit/damage/character_damage.h"
 
 #include "engine/data/registry.h"
-#include "game/kit/kit_hooks.h"
+#include "platform/fpskit/core/kit_hooks.h"
 #include "platform/fpskit/core/kit_runner.h"
 #include "platform/fpskit/core/kit_scene.h"
 #include "platform/fpskit/core/kit_sound.h"
@@ -9,7 +9,8 @@
 #include "platform/fpskit/damage/hit_zone.h"
 #include "platform/sound/sound_manager.h"
 
-ENGINE_REGISTER(fpskit::CharacterDamage, "CharacterDamage") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::CharacterDamage, "CharacterDamage") {
     t.field("side", &fpskit::CharacterDamage::side);
     t.field("hit_points", &fpskit::CharacterDamage::hit_points);
     t.field("max_hit_points", &fpskit::CharacterDamage::max_hit_points);
@@ -22,6 +23,7 @@ ENGINE_REGISTER(fpskit::CharacterDamage, "CharacterDamage") {
     t.field("remove_after", &fpskit::CharacterDamage::remove_after);
     t.sequence("removebody", &fpskit::CharacterDamage::removebody);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 
@@ -50,7 +52,7 @@ void CharacterDamage::die() {
         platform::sound::SoundManager::instance().stop_voice(voice_id_);
         voice_id_ = 0;
     }
-    if (game::kit::character_died(last_hit_.by_player, slowmotion_chance)) {
+    if (kit_hooks().character_died(last_hit_.by_player, slowmotion_chance)) {
         // An unassigned kill camera or crosshair skips its own step with a
         // fault; the rest of the kill camera goes on.
         // The scene's KitScene stands in for a kill camera or crosshair left

@@ -5,19 +5,21 @@
 
 #include "engine/data/registry.h"
 #include "engine/scene/world.h"
-#include "game/kit/kit_hooks.h"
+#include "platform/fpskit/core/kit_hooks.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_controls.h"
 #include "platform/options/bindings.h"
 #include "platform/options/options.h"
 
-ENGINE_REGISTER(fpskit::FpsInput, "FpsInput") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::FpsInput, "FpsInput") {
     t.field("mainCamera", &fpskit::FpsInput::mainCamera);
     t.field("range", &fpskit::FpsInput::range);
     t.field("autoofffor", &fpskit::FpsInput::autoofffor);
     t.field("pad_curve", &fpskit::FpsInput::pad_curve);
     t.field("onAutofireToggle", &fpskit::FpsInput::onAutofireToggle);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 
@@ -57,7 +59,7 @@ const InputState& FpsInput::current() {
     frame_ = frame;
     engine::World& w = world();
 
-    autoofffor = game::kit::autofire_begin(w, range);
+    autoofffor = kit_hooks().autofire_begin(w, range);
 
     if (reading) {
         gather(state_);
@@ -70,7 +72,7 @@ const InputState& FpsInput::current() {
         state_ = InputState{};
     }
 
-    if (mainCamera && game::kit::autofire_fires(w, *mainCamera, autoofffor)) {
+    if (mainCamera && kit_hooks().autofire_fires(w, *mainCamera, autoofffor)) {
         state_.fire_held = true;
         state_.fire_pressed = true;
     } else if (!mainCamera) {

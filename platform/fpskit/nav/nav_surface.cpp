@@ -6,7 +6,8 @@
 #include "platform/fpskit/nav/nav_mesh.h"
 #include "platform/fpskit/nav/navigation.h"
 
-ENGINE_REGISTER(fpskit::NavSurface, "NavSurface") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::NavSurface, "NavSurface") {
     t.field("agent_radius", &fpskit::NavSurface::agent_radius);
     t.field("agent_height", &fpskit::NavSurface::agent_height);
     t.field("max_climb", &fpskit::NavSurface::max_climb);
@@ -15,6 +16,7 @@ ENGINE_REGISTER(fpskit::NavSurface, "NavSurface") {
     t.field("cell_height", &fpskit::NavSurface::cell_height);
     t.field("name", &fpskit::NavSurface::name);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 

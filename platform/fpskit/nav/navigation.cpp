@@ -99,10 +99,12 @@ struct Navigation::Impl {
 };
 
 Navigation::Navigation(engine::World& world) : world_(world), impl_(std::make_unique<Impl>()) {
-    hook_ = world_.input_hooks.subscribe([this] { frame(); });
+    // The crowd steers in the simulation stage, once the frame's input is in and
+    // before the behaviours read the agents.
+    hook_ = world_.simulation_hooks.subscribe([this] { frame(); });
 }
 
-Navigation::~Navigation() { world_.input_hooks.unsubscribe(hook_); }
+Navigation::~Navigation() { world_.simulation_hooks.unsubscribe(hook_); }
 
 // --- the active surface ------------------------------------------------------
 

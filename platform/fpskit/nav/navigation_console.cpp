@@ -40,7 +40,9 @@ std::string format(float f) {
     return buf;
 }
 
-const bool commands_registered = [] {
+}  // namespace
+
+void install_navigation_commands() {
     Console::add_command("nav-status", "nav-status", [](Console& c, const Console::Args& args, std::string_view) {
         if (!args.empty()) throw DataError("usage: nav-status");
         auto& nav = c.world().service<Navigation>();
@@ -86,8 +88,6 @@ const bool commands_registered = [] {
                     format(from) + (reachable ? " (path length " + format(length) + ")" : "") +
                     (nav.ready() ? "" : " (navigation not ready)"));
         });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace fpskit

@@ -106,7 +106,9 @@ bool compare(int have, const std::string& op, int want, const std::string& usage
     throw DataError("usage: " + usage);
 }
 
-const bool registered = [] {
+}  // namespace
+
+void install_fight_commands() {
     Console::add_command(
         "expect-ammo", "expect-ammo OP N",
         [](Console& c, const Console::Args& args, std::string_view) {
@@ -223,8 +225,6 @@ const bool registered = [] {
                                         std::to_string(int(spent)) + " s, the player at " +
                                         where(player->transform().position()));
         });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace fpskit

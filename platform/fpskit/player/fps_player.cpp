@@ -9,13 +9,14 @@
 #include "engine/core/math/mathf.h"
 #include "engine/data/registry.h"
 #include "engine/ui/canvas_group.h"
-#include "game/kit/kit_hooks.h"
+#include "platform/fpskit/core/kit_hooks.h"
 #include "platform/fpskit/core/kit_sound.h"
 #include "platform/fpskit/core/slow_motion.h"
 #include "platform/input/input.h"
 #include "platform/options/options.h"
 
-ENGINE_REGISTER(fpskit::FpsPlayer, "FpsPlayer") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::FpsPlayer, "FpsPlayer") {
     using P = fpskit::FpsPlayer;
     t.field("side", &P::side);
     t.field("camera", &P::camera);
@@ -51,6 +52,7 @@ ENGINE_REGISTER(fpskit::FpsPlayer, "FpsPlayer") {
     t.operation("restart", &P::restart);
     t.sequence("fade_and_reload", &P::fade_and_reload);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 
@@ -191,10 +193,10 @@ void FpsPlayer::die() {
     dead_ = true;
     hit_points = std::min(hit_points, 0.0f);
     if (input_) input_->reading = false;
-    game::kit::player_death_logged();
+    kit_hooks().player_death_logged();
     world().service<SlowMotion>().stop();
     play_kit_sound_2d("player_death");
-    game::kit::player_died();
+    kit_hooks().player_died();
     begin_fade();
 }
 

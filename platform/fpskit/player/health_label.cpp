@@ -7,11 +7,13 @@
 #include "engine/data/registry.h"
 #include "engine/ui/label.h"
 
-ENGINE_REGISTER(fpskit::HealthLabel, "HealthLabel") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::HealthLabel, "HealthLabel") {
     t.field("player", &fpskit::HealthLabel::player);
     t.field("healthy", &fpskit::HealthLabel::healthy);
     t.field("low", &fpskit::HealthLabel::low);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 

@@ -1,11 +1,12 @@
 #include "platform/fpskit/player/kit_menu.h"
 
 #include "engine/data/registry.h"
-#include "game/kit/kit_hooks.h"
+#include "platform/fpskit/core/kit_hooks.h"
 #include "platform/fpskit/core/slow_motion.h"
 #include "platform/input/input.h"
 
-ENGINE_REGISTER(fpskit::KitMenu, "KitMenu") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::KitMenu, "KitMenu") {
     t.field("panel", &fpskit::KitMenu::panel);
     t.field("player", &fpskit::KitMenu::player);
     t.field("buttons", &fpskit::KitMenu::buttons);
@@ -15,6 +16,7 @@ ENGINE_REGISTER(fpskit::KitMenu, "KitMenu") {
     t.operation("resume", &fpskit::KitMenu::resume);
     t.operation("restart", &fpskit::KitMenu::restart);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 
@@ -79,7 +81,7 @@ void KitMenu::resume() {
 }
 
 void KitMenu::restart() {
-    game::kit::restart_chosen();
+    kit_hooks().restart_chosen();
     world().time.time_scale = 1.0f;
     if (open_) {
         open_ = false;

@@ -67,7 +67,9 @@ bool compare(float have, const std::string& op, float want, const std::string& u
     throw DataError("usage: " + usage);
 }
 
-const bool commands_registered = [] {
+}  // namespace
+
+void install_player_commands() {
     Console::add_command("player-walk", "player-walk X Y [FRAMES]",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              const std::string usage = "player-walk X Y [FRAMES]";
@@ -185,8 +187,6 @@ const bool commands_registered = [] {
                 throw ExpectationFailed("player hit points are " + fixed(have) + ", expected " +
                                         args[0] + " " + args[1]);
         });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace fpskit

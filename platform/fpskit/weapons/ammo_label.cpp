@@ -4,12 +4,14 @@
 
 #include "engine/data/registry.h"
 #include "engine/ui/label.h"
-#include "game/kit/kit_hooks.h"
+#include "platform/fpskit/core/kit_hooks.h"
 
-ENGINE_REGISTER(fpskit::AmmoLabel, "AmmoLabel") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::AmmoLabel, "AmmoLabel") {
     t.field("weapon", &fpskit::AmmoLabel::weapon);
     t.field("show_magazines", &fpskit::AmmoLabel::show_magazines);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 
@@ -46,7 +48,7 @@ void AmmoLabel::rewrite(int magazine, int spare) {
     shown_magazine_ = magazine;
     shown_spare_ = spare;
     shown_ = true;
-    game::kit::ammo_text_changed(text_);
+    kit_hooks().ammo_text_changed(text_);
 }
 
 }  // namespace fpskit

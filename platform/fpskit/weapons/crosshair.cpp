@@ -7,7 +7,8 @@
 #include "engine/data/registry.h"
 #include "engine/scene/world.h"
 
-ENGINE_REGISTER(fpskit::Crosshair, "Crosshair") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::Crosshair, "Crosshair") {
     using C = fpskit::Crosshair;
     t.field("weapon", &C::weapon);
     t.field("camera", &C::camera);
@@ -19,6 +20,7 @@ ENGINE_REGISTER(fpskit::Crosshair, "Crosshair") {
     t.field("max_gap", &C::max_gap);
     t.field("response", &C::response);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 

@@ -9,7 +9,8 @@
 #include "platform/fpskit/core/kit_sound.h"
 #include "platform/fpskit/weapons/hitscan.h"
 
-ENGINE_REGISTER(fpskit::MeleeWeapon, "MeleeWeapon") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::MeleeWeapon, "MeleeWeapon") {
     using M = fpskit::MeleeWeapon;
     t.field("input", &M::input);
     t.field("eye", &M::eye);
@@ -19,6 +20,7 @@ ENGINE_REGISTER(fpskit::MeleeWeapon, "MeleeWeapon") {
     t.field("half_angle", &M::half_angle);
     t.field("noise_radius", &M::noise_radius);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 

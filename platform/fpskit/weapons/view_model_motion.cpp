@@ -8,12 +8,14 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
-ENGINE_REGISTER(fpskit::ViewModelMotion, "ViewModelMotion") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::ViewModelMotion, "ViewModelMotion") {
     using M = fpskit::ViewModelMotion;
     t.field("weapon", &M::weapon);
     t.field("raise_time", &M::raise_time);
     t.field("kick_recovery", &M::kick_recovery);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 

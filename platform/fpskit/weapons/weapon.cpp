@@ -8,13 +8,14 @@
 #include "engine/data/registry.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
-#include "game/kit/kit_hooks.h"
+#include "platform/fpskit/core/kit_hooks.h"
 #include "platform/fpskit/core/combat.h"
 #include "platform/fpskit/core/kit_sound.h"
 #include "platform/fpskit/weapons/shot_effects.h"
 #include "platform/options/options.h"
 
-ENGINE_REGISTER(fpskit::Weapon, "Weapon") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::Weapon, "Weapon") {
     using W = fpskit::Weapon;
     t.field("input", &W::input);
     t.field("eye", &W::eye);
@@ -54,6 +55,7 @@ ENGINE_REGISTER(fpskit::Weapon, "Weapon") {
     t.field("melee", &W::melee);
     t.sequence("reload", &W::reload);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 
@@ -311,7 +313,7 @@ float Weapon::reload_progress() const {
 
 engine::Sequence Weapon::reload() {
     if (melee || hidden) co_return;
-    game::kit::reload_attempted();
+    kit_hooks().reload_attempted();
     const InputState& in = input->current();
     if (world().time.time - level_start_ <= 2.0 || is_sprinting(in) || spare <= 0 ||
         magazine >= magazine_size || reloading_)

@@ -53,7 +53,9 @@ int parse_frames(const Console::Args& a, const char* usage) {
     throw DataError(std::string("usage: ") + usage + " (\"" + a[0] + "\" is not a positive count)");
 }
 
-[[maybe_unused]] const bool commands_added = [] {
+}  // namespace
+
+void install_weapon_commands() {
     Console::add_command("player-fire", "player-fire [FRAMES]",
                          [](Console& c, const Console::Args& a, std::string_view) {
                              int frames = parse_frames(a, "player-fire [FRAMES]");
@@ -97,8 +99,6 @@ int parse_frames(const Console::Args& a, const char* usage) {
             }
             c.print(line + " weapon " + in_hand);
         });
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace fpskit

@@ -6,7 +6,8 @@
 #include "platform/fpskit/weapons/melee_weapon.h"
 #include "platform/fpskit/weapons/weapon.h"
 
-ENGINE_REGISTER(fpskit::WeaponSwitcher, "WeaponSwitcher") {
+namespace fpskit {
+ENGINE_TYPE(fpskit::WeaponSwitcher, "WeaponSwitcher") {
     using S = fpskit::WeaponSwitcher;
     t.field("input", &S::input);
     t.field("rifle", &S::rifle);
@@ -17,6 +18,7 @@ ENGINE_REGISTER(fpskit::WeaponSwitcher, "WeaponSwitcher") {
     t.operation("take_rifle", &S::take_rifle);
     t.operation("take_knife", &S::take_knife);
 }
+}  // namespace fpskit
 
 namespace fpskit {
 

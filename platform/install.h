@@ -1,0 +1,11 @@
+#pragma once
+// Installs the platform packages (advertising, input, loading, sound, options): its component types, world services, console commands and
+// frame hooks. Call it once the layers below are installed (the app's install
+// sequence: engine, platform, kit, tweens, indicators, game); calling it again
+// changes nothing.
+
+namespace platform {
+
+void install();
+
+}  // namespace platform

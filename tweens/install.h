@@ -1,0 +1,11 @@
+#pragma once
+// Installs the Flen tween library: its component types, world services, console commands and
+// frame hooks. Call it once the layers below are installed (the app's install
+// sequence: engine, platform, kit, tweens, indicators, game); calling it again
+// changes nothing.
+
+namespace Flen {
+
+void install();
+
+}  // namespace Flen
