@@ -97,6 +97,44 @@ TEST_F(NavCrowdTest, AGoalUpstairsIsNotReachedFromTheFloorBelow) {
     EXPECT_TRUE(nav().agent_arrived(a, 0.6f));
 }
 
+// Two agents walking at each other down a corridor 1.2 m wide (room for one)
+// slip past each other: both arrive soon after a walk alone would.
+TEST_F(NavCrowdTest, TwoAgentsMeetingInACorridorBothArrive) {
+    // Fine cells: the walkable strip left between the walls is 0.4 m.
+    load_text(scene_of(arena_object("Corridor", {{"Floor", {0, -0.1f, 0}, {4, 0.2f, 14}},
+                                                 {"WallW", {-0.85f, 1.5f, 0}, {0.5f, 3, 14}},
+                                                 {"WallE", {0.85f, 1.5f, 0}, {0.5f, 3, 14}},
+                                                 {"WallS", {0, 1.5f, -6.75f}, {2.2f, 3, 0.5f}},
+                                                 {"WallN", {0, 1.5f, 6.75f}, {2.2f, 3, 0.5f}}},
+                                    true, R"("cell_size": 0.1)")));
+    step();
+    const Vec3 south{0, 0, -5}, north{0, 0, 5};
+    int a = add(south), b = add(north);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ASSERT_TRUE(nav().set_target(a, north));
+    ASSERT_TRUE(nav().set_target(b, south));
+    // Alone the 10 m take under 3.5 s.
+    EXPECT_TRUE(run_until_arrived({a, b}, 10));
+    EXPECT_NEAR(nav().agent_position(a).z, north.z, 0.5f);
+    EXPECT_NEAR(nav().agent_position(b).z, south.z, 0.5f);
+}
+
+// An agent held in place (as by a crowd it cannot pass) plans again after 2 s
+// without progress and gives way for a moment.
+TEST_F(NavCrowdTest, AStalledAgentPlansAgainAndGivesWay) {
+    int a = add({-8, 0, -8});
+    ASSERT_TRUE(nav().set_target(a, {8, 0, -8}));
+    nav().set_max_speed(a, 0);
+    step(int(1.9 * 60));
+    EXPECT_EQ(nav().agent_stalls(a), 0);
+    step(int(0.2 * 60));
+    EXPECT_EQ(nav().agent_stalls(a), 1);
+    nav().set_max_speed(a, 3.5f);
+    EXPECT_TRUE(run_until_arrived({a}, 8));
+    EXPECT_EQ(nav().agent_stalls(a), 1);
+}
+
 TEST_F(NavCrowdTest, StopAndSpeed) {
     int a = add({-8, 0, -8});
     EXPECT_TRUE(nav().agent_arrived(a, 0.1f));  // no target: nothing to walk to

@@ -28,6 +28,22 @@ static_assert((1 << slot_bits) == Navigation::max_agents);
 constexpr uint32_t generation_mask = (1u << 24) - 1;
 constexpr float max_crowd_step = 0.05f;  // longer frames advance in steps of this
 constexpr unsigned char avoidance_quality = 1;  // the crowd's parameter set in use
+constexpr int max_corridor_polys = 255;  // the crowd's corridors hold fewer than 256
+// Stuck detection: an agent with a target that has not come `progress_step`
+// nearer to it (or moved that far) for `stall_seconds` plans its path again and
+// for `slip_seconds` gives way: a thin radius and no separation, so two agents
+// face to face in a corridor slip past each other instead of pushing forever.
+constexpr float progress_step = 0.5f;
+constexpr float stall_seconds = 2.0f;
+constexpr float slip_seconds = 1.5f;
+constexpr float slip_radius = 0.1f;
+constexpr float settled_distance = 0.6f;  // this near its target an agent is not stalling
+// A target this far from the last one (or on another floor) starts a new walk
+// for the stuck detection; nearer moves of a target keep counting the old one.
+constexpr float replan_distance = 3.0f;
+constexpr uint8_t full_update_flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                      DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
+                                      DT_CROWD_OPTIMIZE_TOPO;
 
 const float* ptr(const Vec3& v) { return &v.x; }
 Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
@@ -67,6 +83,17 @@ struct Navigation::Impl {
     std::array<uint32_t, max_agents> generation{};
     std::array<bool, max_agents> has_target{};
     std::array<Vec3, max_agents> target{};
+    // Stuck detection per slot (see progress_step).
+    struct Progress {
+        Vec3 anchor{};
+        float best = 0;     // nearest horizontal distance to the target so far
+        float stalled = 0;  // seconds without progress
+        float slip = 0;     // seconds left giving way
+        float radius = 0;   // the agent's own radius
+        bool short_leg = false;  // the corridor ends before the target (path too long)
+        int stalls = 0;          // times stuck since the agent was added
+    };
+    std::array<Progress, max_agents> progress{};
     // Query scratch (queries are const to callers, the buffers are not).
     std::array<dtPolyRef, max_path_polys> polys{};
     std::array<float, max_path_corners * 3> straight{};
@@ -95,6 +122,119 @@ struct Navigation::Impl {
             return false;
         out = vec(nearest_pt);
         return true;
+    }
+
+    // Plans the agent's whole path to `goal` (on polygon `goal_ref`) with the
+    // mesh query and hands it to the agent's corridor, so a walk to another floor
+    // takes the staircase the full search finds rather than the one a short
+    // search heads for first. False when no complete path exists.
+    bool plan(int slot, dtPolyRef goal_ref, Vec3 goal) {
+        dtCrowdAgent& a = *crowd->getEditableAgent(slot);
+        const dtPolyRef start = a.corridor.getFirstPoly();
+        if (!start) return false;
+        int npolys = 0;
+        query->findPath(start, goal_ref, a.npos, ptr(goal), &filter, polys.data(), &npolys,
+                        max_path_polys);
+        if (npolys == 0 || polys[size_t(npolys - 1)] != goal_ref) return false;
+        Vec3 end = goal;
+        Progress& pr = progress[size_t(slot)];
+        pr.short_leg = npolys > max_corridor_polys;
+        if (pr.short_leg) {
+            npolys = max_corridor_polys;
+            float p[3];
+            if (dtStatusFailed(query->closestPointOnPoly(polys[size_t(npolys - 1)], ptr(goal), p, nullptr)))
+                return false;
+            end = vec(p);
+        }
+        a.corridor.setCorridor(ptr(end), polys.data(), npolys);
+        a.boundary.reset();
+        a.partial = false;
+        a.targetRef = polys[size_t(npolys - 1)];
+        dtVcopy(a.targetPos, ptr(end));
+        a.targetPathqRef = DT_PATHQ_INVALID;
+        a.targetReplan = false;
+        a.targetReplanTime = 0;
+        a.targetState = DT_CROWDAGENT_TARGET_VALID;
+        return true;
+    }
+
+    // Walks toward `goal`, planned over the whole mesh (the meshes are small);
+    // a goal that moved within the polygon it was on only moves the path's end.
+    bool walk(int slot, Vec3 goal) {
+        dtPolyRef ref;
+        Vec3 p;
+        if (!nearest(goal, {2, 4, 2}, ref, p)) return false;
+        const size_t i = size_t(slot);
+        dtCrowdAgent& a = *crowd->getEditableAgent(slot);
+        Progress& pr = progress[i];
+        const bool same_polygon = has_target[i] && a.targetState == DT_CROWDAGENT_TARGET_VALID &&
+                                  a.targetRef == ref && !pr.short_leg && !a.partial;
+        if (same_polygon && a.corridor.moveTargetPosition(ptr(p), query, &filter)) {
+            dtVcopy(a.targetPos, a.corridor.getTarget());
+        } else if (!plan(slot, ref, p) && !crowd->requestMoveTarget(slot, ref, ptr(p))) {
+            return false;
+        }
+        const bool far = !has_target[i] || horizontal_distance(target[i], p) > replan_distance ||
+                         std::abs(target[i].y - p.y) > Navigation::arrive_height;
+        if (far) {  // a new walk: progress counts from here
+            pr.anchor = vec(a.npos);
+            pr.best = horizontal_distance(pr.anchor, p);
+            pr.stalled = 0;
+        }
+        has_target[i] = true;
+        target[i] = p;
+        return true;
+    }
+
+    // One step of stuck detection for every agent walking to a target.
+    void watch(float dt) {
+        for (int i = 0; i < max_agents; ++i) {
+            const dtCrowdAgent* a = crowd->getAgent(i);
+            if (!a->active) continue;
+            Progress& pr = progress[size_t(i)];
+            if (pr.slip > 0 && (pr.slip -= dt) <= 0) give_way(i, false);
+            if (!has_target[size_t(i)]) continue;
+            const Vec3 at = vec(a->npos);
+            const Vec3 goal = target[size_t(i)];
+            const float left = horizontal_distance(at, goal);
+            if (left <= settled_distance && std::abs(at.y - goal.y) <= Navigation::arrive_height) {
+                pr.stalled = 0;
+                continue;
+            }
+            if (pr.short_leg && a->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                horizontal_distance(at, vec(a->targetPos)) <= settled_distance) {
+                replan(i);  // the end of a long path's first leg: plan the rest
+                continue;
+            }
+            if (left < pr.best - progress_step || engine::distance(at, pr.anchor) > progress_step) {
+                pr.best = std::min(pr.best, left);
+                pr.anchor = at;
+                pr.stalled = 0;
+                continue;
+            }
+            if ((pr.stalled += dt) < stall_seconds) continue;
+            pr.stalled = 0;
+            pr.anchor = at;
+            ++pr.stalls;
+            replan(i);
+            give_way(i, true);
+        }
+    }
+
+    void replan(int slot) {
+        dtPolyRef ref;
+        Vec3 p;
+        const Vec3 goal = target[size_t(slot)];
+        if (!nearest(goal, {2, 4, 2}, ref, p)) return;
+        if (!plan(slot, ref, p)) crowd->requestMoveTarget(slot, ref, ptr(p));
+    }
+
+    void give_way(int slot, bool on) {
+        Progress& pr = progress[size_t(slot)];
+        dtCrowdAgent& a = *crowd->getEditableAgent(slot);
+        a.params.radius = on ? std::min(pr.radius, slip_radius) : pr.radius;
+        a.params.updateFlags = on ? uint8_t(full_update_flags & ~DT_CROWD_SEPARATION) : full_update_flags;
+        pr.slip = on ? slip_seconds : 0;
     }
 };
 
@@ -270,12 +410,13 @@ int Navigation::add_agent(Vec3 position, float radius, float height, float max_s
     ap.collisionQueryRange = ap.radius * 12;
     ap.pathOptimizationRange = ap.radius * 30;
     ap.separationWeight = 2.0f;
-    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    ap.updateFlags = full_update_flags;
     ap.obstacleAvoidanceType = avoidance_quality;
     int slot = m.crowd->addAgent(ptr(p), &ap);
     if (slot < 0) return -1;
     m.has_target[size_t(slot)] = false;
+    m.progress[size_t(slot)] = {};
+    m.progress[size_t(slot)].radius = ap.radius;
     return int((m.generation[size_t(slot)] << slot_bits) | uint32_t(slot));
 }
 
@@ -291,15 +432,10 @@ void Navigation::remove_agent(int agent) {
 bool Navigation::set_target(int agent, Vec3 target) {
     int slot = slot_of(agent);
     if (slot < 0) return false;
-    Impl& m = *impl_;
-    dtPolyRef ref;
-    Vec3 p;
-    if (!m.nearest(target, {2, 4, 2}, ref, p) || !m.crowd->requestMoveTarget(slot, ref, ptr(p))) {
+    if (!impl_->walk(slot, target)) {
         stop(agent);
         return false;
     }
-    m.has_target[size_t(slot)] = true;
-    m.target[size_t(slot)] = p;
     return true;
 }
 
@@ -308,6 +444,7 @@ void Navigation::stop(int agent) {
     if (slot < 0) return;
     impl_->crowd->resetMoveTarget(slot);
     impl_->has_target[size_t(slot)] = false;
+    impl_->progress[size_t(slot)].stalled = 0;
 }
 
 void Navigation::set_max_speed(int agent, float max_speed) {
@@ -358,13 +495,20 @@ void Navigation::teleport(int agent, Vec3 position) {
     dtVset(a.vel, 0, 0, 0);
     dtVset(a.disp, 0, 0, 0);
     a.state = DT_CROWDAGENT_STATE_WALKING;
+    Impl::Progress& pr = m.progress[size_t(slot)];
+    pr.anchor = p;
+    pr.stalled = 0;
     if (m.has_target[size_t(slot)]) {
-        Vec3 goal = m.target[size_t(slot)];
-        dtPolyRef goal_ref;
-        if (m.nearest(goal, {2, 4, 2}, goal_ref, goal)) m.crowd->requestMoveTarget(slot, goal_ref, ptr(goal));
+        pr.best = horizontal_distance(p, m.target[size_t(slot)]);
+        m.replan(slot);
     } else {
         m.crowd->resetMoveTarget(slot);
     }
+}
+
+int Navigation::agent_stalls(int agent) const {
+    int slot = slot_of(agent);
+    return slot < 0 ? 0 : impl_->progress[size_t(slot)].stalls;
 }
 
 int Navigation::agent_count() const {
@@ -383,6 +527,7 @@ void Navigation::update_crowd(float dt) {
     while (dt > 0) {
         float step = std::min(dt, max_crowd_step);
         crowd->update(step, nullptr);
+        impl_->watch(step);
         dt -= step;
     }
 }

@@ -15,7 +15,11 @@
 //                    Positions are world space; points on the mesh lie on the
 //                    walking surface (feet height).
 //   Crowd agents     up to `max_agents` at a time, with separation and obstacle
-//                    avoidance. An agent id is a generation-checked handle: a
+//                    avoidance. A target is planned over the whole mesh, so a
+//                    walk to another floor takes the staircase nearest by path. An agent that makes no progress
+//                    toward its target for 2 s plans again and gives way for a
+//                    moment (thin, no separation): two agents meeting in a
+//                    corridor slip past each other. An agent id is a generation-checked handle: a
 //                    stale id (removed agent, or an agent dropped because its
 //                    surface went away) is ignored by every call (the getters
 //                    return zero / false) and agent_valid() reports it. add_agent
@@ -107,6 +111,8 @@ public:
     bool agent_arrived(int agent, float tolerance) const;
     // Puts the agent at the mesh point nearest `position` (its target is kept).
     void teleport(int agent, engine::Vec3 position);
+    // How many times the agent got stuck (2 s without progress) since it was added.
+    int agent_stalls(int agent) const;
     int agent_count() const;
 
     // --- surfaces (NavSurface) ----------------------------------------------
