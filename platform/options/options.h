@@ -33,7 +33,7 @@ enum class Kind : uint8_t { Number, Flag, Choice };
 enum class Id : uint8_t {
     // Controls
     MouseSensitivity, InvertY, PadLookSpeed, PadDeadZone, TouchSensitivity, AutofireDefault,
-    AutoReload,
+    AutoReload, AimAssistPad, AimAssistTouch, AimAssistMouse,
     // Game
     Difficulty, FieldOfView, HeadBob, ShowFps,
     // Audio

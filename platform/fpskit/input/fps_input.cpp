@@ -6,6 +6,7 @@
 #include "engine/data/registry.h"
 #include "engine/scene/world.h"
 #include "platform/fpskit/core/kit_hooks.h"
+#include "platform/fpskit/input/aim_assist.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_controls.h"
 #include "platform/options/bindings.h"
@@ -95,6 +96,17 @@ void FpsInput::gather(InputState& s) {
     const float pad_dead_zone = opt::number(opt::Id::PadDeadZone);
     const float pad_look_speed = opt::number(opt::Id::PadLookSpeed);
     const float vertical = opt::flag(opt::Id::InvertY) ? -1.0f : 1.0f;
+    // The look of devices with aim assist on gathers apart, to be assisted below.
+    engine::Vec2 assisted{};
+    bool assist_in_use = false;
+    auto add_look = [&](engine::Vec2 look, opt::Id assist) {
+        if (!opt::flag(assist)) {
+            s.look += look;
+            return;
+        }
+        assisted += look;
+        assist_in_use = true;
+    };
     // Keyboard and mouse.
     s.move.x = float(opt::held(Action::MoveRight)) - float(opt::held(Action::MoveLeft));
     s.move.y = float(opt::held(Action::MoveForward)) - float(opt::held(Action::MoveBack));
@@ -102,10 +114,9 @@ void FpsInput::gather(InputState& s) {
     // window's console open, the focus away) and the jumps as a lock begins or
     // ends leave it alone.
     engine::Vec2 mouse = in.locked_motion();
-    if (in.cursor_locked) {
-        s.look.x += mouse.x * mouse_sensitivity;
-        s.look.y += mouse.y * mouse_sensitivity * vertical;
-    }
+    if (in.cursor_locked)
+        add_look({mouse.x * mouse_sensitivity, mouse.y * mouse_sensitivity * vertical},
+                 opt::Id::AimAssistMouse);
     s.fire_held = opt::held(Action::Fire);
     s.fire_pressed = opt::pressed(Action::Fire);
     s.reload = opt::pressed(Action::Reload);
@@ -121,8 +132,9 @@ void FpsInput::gather(InputState& s) {
     auto& touch = world().service<platform::input::TouchControls>();
     s.move += touch.stick();
     engine::Vec2 drag = touch.look_delta();
-    s.look.x += drag.x * touch_sensitivity;
-    s.look.y += drag.y * touch_sensitivity * vertical;
+    if (drag.x != 0 || drag.y != 0 || touch.stick().x != 0 || touch.stick().y != 0)
+        add_look({drag.x * touch_sensitivity, drag.y * touch_sensitivity * vertical},
+                 opt::Id::AimAssistTouch);
     s.fire_held |= touch.button_held("fire");
     s.fire_pressed |= touch.button_down("fire");
     s.reload |= touch.button_down("reload");
@@ -139,8 +151,10 @@ void FpsInput::gather(InputState& s) {
         s.move += shape_stick(pad.left_stick(), pad_dead_zone, pad_curve);
         engine::Vec2 look = shape_stick(pad.right_stick(), pad_dead_zone, pad_curve);
         float dt = world().time.unscaled_delta;
-        s.look.x += look.x * pad_look_speed * dt;
-        s.look.y += look.y * pad_look_speed * dt * vertical;
+        if (engine::length_squared(pad.left_stick()) > pad_dead_zone * pad_dead_zone ||
+            look.x != 0 || look.y != 0)
+            add_look({look.x * pad_look_speed * dt, look.y * pad_look_speed * dt * vertical},
+                     opt::Id::AimAssistPad);
         bool trigger = pad.axis(PadAxis::TriggerRight) > 0.5f;
         s.fire_held |= trigger || opt::pad_held(Action::Fire);
         s.fire_pressed |= (trigger && !pad_fire_was_) || opt::pad_pressed(Action::Fire);
@@ -155,6 +169,15 @@ void FpsInput::gather(InputState& s) {
         s.autofire_toggle |= opt::pad_pressed(Action::Autofire);
         s.move.y += float(opt::pad_held(Action::MoveForward)) - float(opt::pad_held(Action::MoveBack));
         s.move.x += float(opt::pad_held(Action::MoveRight)) - float(opt::pad_held(Action::MoveLeft));
+    }
+
+    if (assist_in_use) {
+        AimTarget target;
+        if (const engine::Camera* cam = mainCamera.get())
+            target = aim_assist_target(world(), cam->transform().position(), cam->transform().forward(),
+                                       Side::Enemy);
+        s.look += assisted_look(assisted, target, engine::length_squared(s.move) > 0.01f,
+                                world().time.delta);
     }
 
     // Console injection.

@@ -5,6 +5,9 @@
 // movement and weapons read (current() computes it on the frame's first call,
 // so readers need not run after this component).
 //
+// The look of the gamepad and the touch look pad (and of the mouse, when the
+// player turns it on) has aim assist (aim_assist.h), an option for each device.
+//
 // Keys and gamepad buttons are the player's bindings (platform/options/bindings.h):
 // the move keys, sprint, crouch, jump, fire, reload, switch weapon, knife,
 // autofire and the menu. The right trigger fires and the left trigger sprints
