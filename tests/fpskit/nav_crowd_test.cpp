@@ -120,9 +120,8 @@ TEST_F(NavCrowdTest, TwoAgentsMeetingInACorridorBothArrive) {
     EXPECT_NEAR(nav().agent_position(b).z, south.z, 0.5f);
 }
 
-// An agent held in place (as by a crowd it cannot pass) plans again after 2 s
-// without progress and gives way for a moment.
-TEST_F(NavCrowdTest, AStalledAgentPlansAgainAndGivesWay) {
+// An agent held in place plans again after 2 s without progress.
+TEST_F(NavCrowdTest, AStalledAgentPlansAgain) {
     int a = add({-8, 0, -8});
     ASSERT_TRUE(nav().set_target(a, {8, 0, -8}));
     nav().set_max_speed(a, 0);

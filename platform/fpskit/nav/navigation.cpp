@@ -31,12 +31,14 @@ constexpr unsigned char avoidance_quality = 1;  // the crowd's parameter set in 
 constexpr int max_corridor_polys = 255;  // the crowd's corridors hold fewer than 256
 // Stuck detection: an agent with a target that has not come `progress_step`
 // nearer to it (or moved that far) for `stall_seconds` plans its path again and
-// for `slip_seconds` gives way: a thin radius and no separation, so two agents
-// face to face in a corridor slip past each other instead of pushing forever.
+// when another agent stands close by, gives way for `slip_seconds`: a thin radius
+// and no separation, so two agents face to face in a corridor slip past each
+// other instead of pushing forever.
 constexpr float progress_step = 0.5f;
 constexpr float stall_seconds = 2.0f;
 constexpr float slip_seconds = 1.5f;
 constexpr float slip_radius = 0.1f;
+constexpr float blocked_distance = 3.0f;  // an agent this near may be what holds one up
 constexpr float settled_distance = 0.6f;  // this near its target an agent is not stalling
 // A target this far from the last one (or on another floor) starts a new walk
 // for the stuck detection; nearer moves of a target keep counting the old one.
@@ -158,22 +160,15 @@ struct Navigation::Impl {
         return true;
     }
 
-    // Walks toward `goal`, planned over the whole mesh (the meshes are small);
-    // a goal that moved within the polygon it was on only moves the path's end.
+    // Walks toward `goal`, planned over the whole mesh (the meshes are small).
     bool walk(int slot, Vec3 goal) {
         dtPolyRef ref;
         Vec3 p;
         if (!nearest(goal, {2, 4, 2}, ref, p)) return false;
         const size_t i = size_t(slot);
-        dtCrowdAgent& a = *crowd->getEditableAgent(slot);
+        if (!plan(slot, ref, p) && !crowd->requestMoveTarget(slot, ref, ptr(p))) return false;
+        const dtCrowdAgent& a = *crowd->getAgent(slot);
         Progress& pr = progress[i];
-        const bool same_polygon = has_target[i] && a.targetState == DT_CROWDAGENT_TARGET_VALID &&
-                                  a.targetRef == ref && !pr.short_leg && !a.partial;
-        if (same_polygon && a.corridor.moveTargetPosition(ptr(p), query, &filter)) {
-            dtVcopy(a.targetPos, a.corridor.getTarget());
-        } else if (!plan(slot, ref, p) && !crowd->requestMoveTarget(slot, ref, ptr(p))) {
-            return false;
-        }
         const bool far = !has_target[i] || horizontal_distance(target[i], p) > replan_distance ||
                          std::abs(target[i].y - p.y) > Navigation::arrive_height;
         if (far) {  // a new walk: progress counts from here
@@ -217,7 +212,8 @@ struct Navigation::Impl {
             pr.anchor = at;
             ++pr.stalls;
             replan(i);
-            give_way(i, true);
+            // Held up by another agent close by: slip past it.
+            if (a->nneis > 0 && a->neis[0].dist < blocked_distance * blocked_distance) give_way(i, true);
         }
     }
 

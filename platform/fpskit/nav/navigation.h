@@ -17,9 +17,9 @@
 //   Crowd agents     up to `max_agents` at a time, with separation and obstacle
 //                    avoidance. A target is planned over the whole mesh, so a
 //                    walk to another floor takes the staircase nearest by path. An agent that makes no progress
-//                    toward its target for 2 s plans again and gives way for a
-//                    moment (thin, no separation): two agents meeting in a
-//                    corridor slip past each other. An agent id is a generation-checked handle: a
+//                    toward its target for 2 s plans again and, when another
+//                    agent stands close by, gives way for a moment (thin, no
+//                    separation): two agents meeting in a corridor slip past. An agent id is a generation-checked handle: a
 //                    stale id (removed agent, or an agent dropped because its
 //                    surface went away) is ignored by every call (the getters
 //                    return zero / false) and agent_valid() reports it. add_agent
