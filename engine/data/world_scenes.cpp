@@ -112,6 +112,7 @@ void World::unload_scene() {
 }
 
 void World::load_scene_now(std::string_view name) {
+    Scope scope(*this);
     require_plain_name("scene", name);
     std::string path = scene_path(name);
     Json doc = read_asset(path, assets_dir);
@@ -120,6 +121,7 @@ void World::load_scene_now(std::string_view name) {
 }
 
 void World::load_scene_text(std::string_view text, std::string_view label) {
+    Scope scope(*this);
     std::string l(label);
     Json doc = SceneReader::parse_text(text, l);
     SceneReader reader(*this, l);

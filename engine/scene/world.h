@@ -1,7 +1,7 @@
 #pragma once
 // The world: the live scene objects, the lifecycle of their components, the
-// frame loop, scene loading and the sequence scheduler. One world exists at a
-// time (the runner's, or a test's).
+// frame loop, scene loading and the sequence scheduler. The runner has one
+// world; a test may keep several and step them in turn.
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,8 +37,22 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The world game code runs in: the one being stepped, loaded or driven by
+    // a console line (a Scope), else the latest made of the live worlds.
     static World& current();
     static bool exists();
+    // Makes a world the current one until the scope ends; the world current
+    // before comes back (when it still lives).
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous_;
+    };
 
     Time time;
     Scheduler& scheduler() { return scheduler_; }
@@ -205,7 +219,6 @@ private:
     size_t object_count_ = 0;
     uint64_t objects_made_ = 0;
     bool quit_requested_ = false;
-    World* previous_ = nullptr;
     friend class SceneLoad;
 };
 
