@@ -5,7 +5,6 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/copy.h"
-#include "engine/scene/scene_load.h"
 #include "engine/types/contexts.h"
 
 namespace engine {
@@ -126,6 +125,39 @@ void World::spawn(SceneObject& o) {
         stack.insert(stack.end(), t->children_.begin(), t->children_.end());
     }
     update_activity(o);
+}
+
+void World::keep_template(SceneObject& root) {
+    root.listed_ = true;
+    templates_.push_back(&root);
+}
+
+void World::replace_roots(std::vector<SceneObject*> roots) {
+    unload_scene();
+    for (SceneObject* r : roots) attach_root(*r);
+    for (SceneObject* r : roots)
+        if (Object::find(r->id())) spawn(*r);
+}
+
+void World::unload_scene() {
+    std::vector<ObjectId> doomed;
+    for (SceneObject* r : roots_)
+        if (!r->survive_load_) doomed.push_back(r->id());
+    // Disabled and destroyed calls first, for the whole scene; then the roots
+    // leave the list in one pass and go.
+    for (ObjectId id : doomed)
+        if (auto* o = static_cast<SceneObject*>(Object::find(id))) {
+            disable_subtree(*o);
+            destroyed_subtree(*o);
+        }
+    std::vector<SceneObject*> gone;
+    for (ObjectId id : doomed)
+        if (auto* o = static_cast<SceneObject*>(Object::find(id)); o && o->listed_) {
+            o->listed_ = false;
+            gone.push_back(o);
+        }
+    std::erase_if(roots_, [](SceneObject* r) { return !r->listed_; });
+    for (SceneObject* o : gone) delete_subtree(o);
 }
 
 void World::attach_root(SceneObject& o) {
@@ -500,7 +532,7 @@ void World::step_frame(float unscaled_delta) {
 
     input_hooks();                 // 1
     simulation_hooks();            // 1b
-    apply_pending_scene();         // 2
+    scene_hooks();                 // 2
     run_fixed_steps();             // 3
     run_starts();                  // 4
     run_phase(Phase::frame);       // 5

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/data/scenes.h"
 #include "support/fixture.h"
 
 namespace {
@@ -46,7 +47,7 @@ constexpr const char* ticker_scene =
 class TwoWorlds : public engine::testing::WithTypes<engine::testing::WorldTest, WorldTicker> {
 protected:
     static WorldTicker& start(World& w, Wait wait, int sequences) {
-        w.load_scene_text(ticker_scene, "ticker");
+        engine::scenes(w).load_scene_text(ticker_scene, "ticker");
         auto& ticker = *w.require("Host").get_component<WorldTicker>();
         for (int i = 0; i < sequences; ++i) ticker.start_sequence(ticker.count(wait));
         return ticker;
