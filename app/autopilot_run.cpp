@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/data/scenes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/missions/level_handler.h"
@@ -53,7 +54,7 @@ void AutopilotRun::end_of_frame() {
     game_seconds_ = now;
     wall_seconds_ =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
-    if (world_.scene_name() == game::scenes::gameplay) {
+    if (engine::scenes(world_).scene_name() == game::scenes::gameplay) {
         if (!in_level_) level_setup();
         level_step(now);
     } else {
@@ -74,7 +75,7 @@ void AutopilotRun::tap(engine::SceneObject& button) {
 }
 
 void AutopilotRun::menu_step(double now) {
-    if (world_.scene_name() != game::scenes::menu) return;  // loading
+    if (engine::scenes(world_).scene_name() != game::scenes::menu) return;  // loading
     Input& in = Input::instance();
     if (touch_down_) {  // lift the finger a frame after it went down
         in.touch_event(touch_id, TouchPhase::Ended, touch_at_);

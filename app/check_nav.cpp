@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/level_marks.h"
+#include "engine/data/scenes.h"
 #include "engine/types/data_error.h"
 #include "engine/scene/world.h"
 #include "game/shell/progress.h"
@@ -59,7 +60,7 @@ int check_level(const std::string& assets, int level) {
     engine::World world;
     world.assets_dir = assets;
     game::write_int(game::keys::selected_level, level);
-    world.load_scene_now(game::scenes::gameplay);
+    engine::scenes(world).load_scene_now(game::scenes::gameplay);
     world.step_frames(3, 1.0f / 60.0f);
     std::string root_path = "Levels/Level" + std::to_string(level);
     engine::SceneObject* root = world.find_path(root_path);

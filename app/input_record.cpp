@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/scenes.h"
 #include "engine/types/data_error.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/ui/label.h"
@@ -214,7 +215,7 @@ void InputReplay::before_latch(Input& in) {
 
 uint64_t world_hash(engine::World& world) {
     Digest d;
-    d.text(world.scene_name());
+    d.text(engine::scenes(world).scene_name());
     for (engine::SceneObject* root : world.roots()) digest_object(d, *root);
     int coins = engine::stored_settings().get_int(game::keys::coins, 0);
     d.bytes(&coins, sizeof coins);

@@ -24,6 +24,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/types/data_error.h"
@@ -97,7 +98,7 @@ int run_attract(const app::Options& opt, engine::World& world, app::WindowRun* w
     bool all_won = true;
     for (bool first = true;; ) {
         for (int level = 1; level <= game::level_count; ++level) {
-            if (!first) world.load_scene_now(std::string(game::scenes::menu));
+            if (!first) engine::scenes(world).load_scene_now(std::string(game::scenes::menu));
             first = false;
             app::AutopilotRun run(world, level, uint64_t(level), true, opt.time_limit, !window);
             if (window) window->run_until(opt, world, [&] { return run.finished(); });
@@ -223,8 +224,8 @@ int main(int argc, char** argv) {
         world.assets_dir = assets;
         std::string scene = opt.scene.empty() ? "splash" : opt.scene;
         try {
-            if (!opt.scene.empty() || std::filesystem::exists(world.scene_path(scene)))
-                world.load_scene_now(scene);
+            if (!opt.scene.empty() || std::filesystem::exists(engine::scenes(world).scene_path(scene)))
+                engine::scenes(world).load_scene_now(scene);
         } catch (const engine::DataError& e) {
             engine::Log::error(e.what());
             return 2;

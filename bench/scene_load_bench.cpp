@@ -14,6 +14,7 @@
 #include "engine/core/math/vec.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_reader.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -171,7 +172,7 @@ void BM_LoadSceneIntoEmptyWorld(benchmark::State& state) {
         fresh_world();
         state.ResumeTiming();
         auto start = Clock::now();
-        world->load_scene_now(scene_name);
+        engine::scenes(*world).load_scene_now(scene_name);
         load_seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     std::string error = check_loaded(*world);
@@ -193,8 +194,8 @@ void BM_ReplaceLoadedScene(benchmark::State& state) {
     add_types();
     engine::World world;
     world.assets_dir = assets().dir();
-    world.load_scene_now(scene_name);
-    for (auto _ : state) world.load_scene_now(scene_name);
+    engine::scenes(world).load_scene_now(scene_name);
+    for (auto _ : state) engine::scenes(world).load_scene_now(scene_name);
     if (std::string error = check_loaded(world); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
@@ -217,7 +218,7 @@ void BM_UnloadFlatScene(benchmark::State& state) {
         for (int i = 0; i < count; ++i) world.create_object(prop_name(i));
         state.ResumeTiming();
         auto start = Clock::now();
-        world.load_scene_text(R"({"objects": []})", "Empty");
+        engine::scenes(world).load_scene_text(R"({"objects": []})", "Empty");
         unload_seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     if (world.object_count() != 0) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "engine/data/scenes.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 #include "platform/fpskit/ai/soldier.h"
@@ -72,7 +73,7 @@ std::string combat_scene(int count) {
 void BM_SoldiersCombatFrame(benchmark::State& state) {
     const int count = int(state.range(0));
     auto world = std::make_unique<engine::World>();
-    world->load_scene_text(combat_scene(count), "ai bench");
+    engine::scenes(*world).load_scene_text(combat_scene(count), "ai bench");
     const float dt = 1.0f / 60;
     for (int i = 0; i < 600; ++i) world->step_frame(dt);  // into the fight; buffers grown
     // The physics' traversal scratch grows with the longest ray it has walked:

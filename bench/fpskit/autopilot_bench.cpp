@@ -18,6 +18,7 @@
 
 #include "app/autopilot_run.h"
 #include "engine/core/random.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
 #include "platform/fpskit/nav/nav_disk_cache.h"
@@ -49,7 +50,7 @@ std::unique_ptr<engine::World> level_world(int level) {
     auto world = std::make_unique<engine::World>();
     world->assets_dir = FIRETEAM_SOURCE_DIR "/assets";
     engine::stored_settings().set_int("Selected_Level", level);
-    world->load_scene_now("GamePlay");
+    engine::scenes(*world).load_scene_now("GamePlay");
     world->step_frame(frame_delta);
     return world;
 }
@@ -81,7 +82,7 @@ bool autopilot_run(int level, double& game, double& wall) {
     platform::options::set_text("autofire", "0", true);
     engine::World world;
     world.assets_dir = FIRETEAM_SOURCE_DIR "/assets";
-    world.load_scene_now("splash");
+    engine::scenes(world).load_scene_now("splash");
     app::AutopilotRun run(world, level, uint64_t(level), true, 600);
     while (!run.finished()) world.step_frame(frame_delta);
     game = run.game_seconds();

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "alloc_counter.h"
+#include "engine/data/scenes.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/scene/world.h"
 #include "platform/fpskit/core/combat.h"
@@ -39,7 +40,7 @@ Level level_one() {
     l.world = std::make_unique<engine::World>();
     l.world->assets_dir = FIRETEAM_SOURCE_DIR "/assets";
     engine::stored_settings().set_int("Selected_Level", 1);
-    l.world->load_scene_now("GamePlay");
+    engine::scenes(*l.world).load_scene_now("GamePlay");
     for (engine::SceneObject* root : l.world->roots())
         if (root->name() == "Player") {
             l.input = root->get_component<fpskit::FpsInput>();

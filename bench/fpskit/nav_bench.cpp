@@ -13,6 +13,7 @@
 
 #include "alloc_counter.h"
 #include "engine/core/random.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "platform/fpskit/nav/nav_mesh.h"
@@ -36,7 +37,7 @@ struct MapWorld {
     explicit MapWorld(const char* map) {
         dtAllocSetCustom(counting_alloc, std::free);  // before the map's meshes are built
         world->assets_dir = std::string(FIRETEAM_SOURCE_DIR) + "/assets";
-        world->load_scene_now("GamePlay");
+        engine::scenes(*world).load_scene_now("GamePlay");
         world->step_frame(1.0f / 60);
         engine::SceneObject* o = world->find_path(std::string("Maps/") + map);
         if (!o->get_component<fpskit::NavSurface>()) o->add_component<fpskit::NavSurface>();

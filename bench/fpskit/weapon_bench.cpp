@@ -7,6 +7,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 #include "game/kit/player_pref.h"
 #include "platform/fpskit/weapons/weapon.h"
@@ -45,7 +46,7 @@ std::string player_scene(bool body) {
 
 void run_frames(benchmark::State& state, bool body, bool strict) {
     engine::World world;
-    world.load_scene_text(player_scene(body), "weapon bench");
+    engine::scenes(world).load_scene_text(player_scene(body), "weapon bench");
     game::PlayerPref::AutoFire = true;
     auto* rifle = world.find_path("Shooter/Eye/M4NEW")->get_component<fpskit::Weapon>();
     for (int i = 0; i < warm_up_frames; ++i) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 #include "engine/ui/interface.h"
 
@@ -26,7 +27,7 @@ double seconds_since(Clock::time_point start) {
 std::unique_ptr<engine::World> gameplay() {
     auto world = std::make_unique<engine::World>();
     world->assets_dir = FIRETEAM_ASSETS;
-    world->load_scene_now("GamePlay");
+    engine::scenes(*world).load_scene_now("GamePlay");
     world->step_frames(warm_up_frames, frame_delta);
     return world;
 }

@@ -10,6 +10,7 @@
 #include "alloc_counter.h"
 #include "engine/animation/animation_player.h"
 #include "engine/core/screen.h"
+#include "engine/data/scenes.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -47,7 +48,7 @@ T& make_template(engine::World& world, Vektra::DirectionRegister& reg,
 void BM_LiveIndicatorsFrame(benchmark::State& state) {
     engine::screen() = {1280, 720};
     engine::World world;
-    world.load_scene_text(R"({"objects": [
+    engine::scenes(world).load_scene_text(R"({"objects": [
         {"name": "Camera", "components": [{"type": "Camera"}]},
         {"name": "Player", "tag": "Player"},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

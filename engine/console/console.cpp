@@ -223,6 +223,7 @@ int Console::run_text(std::string_view text, const std::string& label) {
 }
 
 void Console::execute(std::string_view raw) {
+    World::Scope scope(world_);  // what the line calls runs in this console's world
     std::string_view line = raw;
     // Strip comments that start a line or follow whitespace.
     for (size_t i = 0; i < line.size(); ++i) {

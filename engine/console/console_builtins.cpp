@@ -10,6 +10,7 @@
 #include "engine/core/call_record.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_event.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/types/contexts.h"
@@ -29,7 +30,7 @@ public:
         if (SceneObject* o = world_.find_path(path)) return *o;
         fail("no object at path \"" + excerpt(path) + "\"");
     }
-    SceneObject& resolve_prefab(std::string_view name) override { return world_.prefab(name); }
+    SceneObject& resolve_prefab(std::string_view name) override { return scenes(world_).prefab(name); }
     [[noreturn]] void fail(const std::string& message) override { throw DataError(message); }
 
 private:
@@ -181,7 +182,7 @@ void add_stepping() {
                                         ", expected " + a[0]);
         });
     add("load", "load NAME", "load a scene now", 1, 1,
-        [](Console& c, const Args& a, std::string_view) { c.world().load_scene_now(a[0]); });
+        [](Console& c, const Args& a, std::string_view) { scenes(c.world()).load_scene_now(a[0]); });
     add("quit", "quit", "end the run (application quit)", 0, 0,
         [](Console& c, const Args&, std::string_view) {
             c.world().quit();

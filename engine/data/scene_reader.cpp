@@ -4,7 +4,9 @@
 
 #include "engine/data/data_file.h"
 #include "engine/data/registry.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/copy.h"
+#include "engine/scene/internal/world_internal.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/types/field_codec.h"
@@ -121,7 +123,7 @@ SceneObject* SceneReader::build_entry(const Json& e, SceneObject* parent,
         if (!e.contains("name") || !e["name"].is_string())
             fail_at(parent_path, "an object entry needs a \"name\" string");
         count_objects(own, 1);
-        o = world_.make_object(e["name"].get<std::string>());
+        o = WorldInternal::make_object(world_, e["name"].get<std::string>());
     }
     if (parent) o->transform().set_parent(&parent->transform(), false);
     else roots_.push_back(o);
@@ -274,7 +276,7 @@ SceneObject& SceneReader::resolve_object(std::string_view path) {
 
 SceneObject& SceneReader::resolve_prefab(std::string_view name) {
     try {
-        return world_.prefab(name);
+        return scenes(world_).prefab(name);
     } catch (const DataError& e) {
         fail(e.what());
     }

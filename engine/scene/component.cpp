@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/internal/block_pool.h"
+#include "engine/scene/internal/world_internal.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/types/type_info.h"
@@ -41,10 +42,10 @@ void Component::operator delete(void* block, std::size_t size, std::align_val_t 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (object_->spawned()) object_->world().refresh_live(*this);
+    if (object_->spawned()) WorldInternal::refresh_live(object_->world(), *this);
 }
 
-void Component::destroy() { object_->world().request_destroy(*this); }
+void Component::destroy() { WorldInternal::request_destroy(object_->world(), *this); }
 
 void Component::log_fault(std::string_view where, std::string_view what) const {
     std::string line = "Fault in ";

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/scene/internal/world_internal.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/types/type_info.h"
@@ -9,7 +10,7 @@
 namespace engine {
 
 SceneObject* clone_tree(World& world, const SceneObject& original, CopyContext& ctx) {
-    SceneObject* copy = world.make_object(original.name());
+    SceneObject* copy = WorldInternal::make_object(world, original.name());
     copy->set_tag(original.tag());
     copy->set_layer(original.layer());
     if (!original.active_self()) copy->set_active(false);

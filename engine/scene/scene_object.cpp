@@ -1,6 +1,6 @@
 #include "engine/scene/scene_object.h"
 
-#include "engine/scene/world.h"
+#include "engine/scene/internal/world_internal.h"
 
 namespace engine {
 
@@ -22,14 +22,14 @@ void SceneObject::set_name(std::string name) {
     if (name == name_) return;
     std::string old = std::move(name_);
     name_ = std::move(name);
-    world_->index_rename(*this, old);
+    WorldInternal::index_rename(*world_, *this, old);
 }
 
 void SceneObject::set_tag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::move(tag_);
     tag_ = std::move(tag);
-    world_->index_retag(*this, old);
+    WorldInternal::index_retag(*world_, *this, old);
 }
 
 void SceneObject::set_layer(int layer) {
@@ -41,7 +41,7 @@ void SceneObject::set_layer(int layer) {
 void SceneObject::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
-    if (spawned_) world_->update_activity(*this);
+    if (spawned_) WorldInternal::update_activity(*world_, *this);
 }
 
 void SceneObject::set_survive_scene_load(bool on) {
@@ -53,7 +53,7 @@ bool SceneObject::survives_scene_load() const {
     return transform_->root().object().survive_load_;
 }
 
-void SceneObject::destroy() { world_->request_destroy(*this); }
+void SceneObject::destroy() { WorldInternal::request_destroy(*world_, *this); }
 
 std::string SceneObject::path() const {
     if (!transform_->parent()) return name_;
@@ -83,7 +83,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& typ
     if (spawned_ && active_in_hierarchy_) {
         ref.created_ = true;
         world_->guarded(ref, "created", [&] { ref.on_created(); });
-        world_->refresh_live(ref);
+        WorldInternal::refresh_live(*world_, ref);
     }
     return ref;
 }

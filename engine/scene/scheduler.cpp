@@ -9,21 +9,10 @@
 #include "engine/scene/behaviour.h"
 
 namespace engine {
-namespace {
-Scheduler* g_current = nullptr;
-}
 
-Scheduler::Scheduler() : slots_(1), previous_(g_current) { g_current = this; }
+Scheduler::Scheduler() : slots_(1) {}
 
-Scheduler::~Scheduler() {
-    clear();
-    if (g_current == this) g_current = previous_;
-}
-
-Scheduler& Scheduler::current() {
-    assert(g_current && "no world exists");
-    return *g_current;
-}
+Scheduler::~Scheduler() { clear(); }
 
 uint32_t Scheduler::allocate(Behaviour& owner, std::string_view name) {
     uint32_t s;
@@ -89,10 +78,11 @@ SequenceHandle Scheduler::start(Behaviour& owner, Sequence sequence, std::string
     if (!sequence.valid()) return {};
     uint32_t s = allocate(owner, name);
     Sequence::Handle h = sequence.release();
+    h.promise().scheduler = this;
     h.promise().slot = s;
     slots_[s].top = h;
     slots_[s].current = h;
-    SequenceHandle handle{s, slots_[s].generation};
+    SequenceHandle handle{this, s, slots_[s].generation};
     resume(s);
     return handle;
 }
@@ -160,7 +150,7 @@ void Scheduler::stop_named(Behaviour& owner, std::string_view name) {
     uint32_t s = owner.first_sequence_;
     while (s) {
         uint32_t next = slots_[s].next;
-        if (slots_[s].name == name && !slots_[s].stop_requested) stop({s, slots_[s].generation});
+        if (slots_[s].name == name && !slots_[s].stop_requested) stop({this, s, slots_[s].generation});
         s = next;
     }
 }
@@ -169,13 +159,13 @@ void Scheduler::stop_all(Behaviour& owner) {
     uint32_t s = owner.first_sequence_;
     while (s) {
         uint32_t next = slots_[s].next;
-        if (!slots_[s].stop_requested) stop({s, slots_[s].generation});
+        if (!slots_[s].stop_requested) stop({this, s, slots_[s].generation});
         s = next;
     }
 }
 
 bool Scheduler::running(SequenceHandle h) const {
-    return h.slot != 0 && h.slot < slots_.size() && slots_[h.slot].in_use &&
+    return h.scheduler == this && h.slot != 0 && h.slot < slots_.size() && slots_[h.slot].in_use &&
            slots_[h.slot].generation == h.generation && !slots_[h.slot].stop_requested;
 }
 
@@ -240,7 +230,7 @@ void Scheduler::clear() {
 std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
-    if (p.parent && !Scheduler::current().faulted(p.slot)) return p.parent;
+    if (p.parent && !p.scheduler->faulted(p.slot)) return p.parent;
     return std::noop_coroutine();
 }
 
@@ -248,32 +238,36 @@ void Sequence::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const Fault& f) {
-        Scheduler::current().report_fault(slot, f);
+        scheduler->report_fault(slot, f);
     }
 }
 
 std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
+    // A nested sequence waits in its parent's scheduler, in its parent's slot.
+    handle_.promise().scheduler = parent.promise().scheduler;
     handle_.promise().slot = parent.promise().slot;
     handle_.promise().parent = parent;
     return handle_;
 }
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
-    Scheduler& s = Scheduler::current();
+    Scheduler& s = *h.promise().scheduler;
     if (seconds <= 0.0f) s.wait_next_frame(h.promise().slot, h);
     else s.wait_until(h.promise().slot, h, s.now() + double(seconds));
 }
 void WaitNextFrame::await_suspend(Sequence::Handle h) const {
-    Scheduler::current().wait_next_frame(h.promise().slot, h);
+    h.promise().scheduler->wait_next_frame(h.promise().slot, h);
 }
 void WaitEndOfFrame::await_suspend(Sequence::Handle h) const {
-    Scheduler::current().wait_end_of_frame(h.promise().slot, h);
+    h.promise().scheduler->wait_end_of_frame(h.promise().slot, h);
 }
 void WaitFixedStep::await_suspend(Sequence::Handle h) const {
-    Scheduler::current().wait_fixed_step(h.promise().slot, h);
+    h.promise().scheduler->wait_fixed_step(h.promise().slot, h);
 }
 
-bool SequenceHandle::running() const { return Scheduler::current().running(*this); }
-void SequenceHandle::stop() const { Scheduler::current().stop(*this); }
+bool SequenceHandle::running() const { return scheduler && scheduler->running(*this); }
+void SequenceHandle::stop() const {
+    if (scheduler) scheduler->stop(*this);
+}
 
 }  // namespace engine

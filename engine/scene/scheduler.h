@@ -25,9 +25,6 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // The scheduler of the current world (the one sequences report to).
-    static Scheduler& current();
-
     // Runs the sequence synchronously to its first wait.
     SequenceHandle start(Behaviour& owner, Sequence sequence, std::string_view name);
     void stop(SequenceHandle handle);
@@ -94,7 +91,6 @@ private:
     uint64_t next_token_ = 1;
     size_t live_count_ = 0;
     double now_ = 0.0;
-    Scheduler* previous_ = nullptr;
 };
 
 }  // namespace engine

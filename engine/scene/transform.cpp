@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/internal/block_pool.h"
+#include "engine/scene/internal/world_internal.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/types/type_registry.h"
@@ -150,12 +151,12 @@ void Transform::set_parent(Transform* parent, bool keep_world_pose) {
     World& w = o.world();
     bool was_root = !parent_;
     ++stamp_;
-    w.detach(o);
+    WorldInternal::detach(w, o);
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
     } else if (o.spawned_ || was_root) {
-        w.attach_root(o);
+        WorldInternal::attach_root(w, o);
     }
     if (keep_world_pose) {
         set_position(wp);
@@ -164,7 +165,7 @@ void Transform::set_parent(Transform* parent, bool keep_world_pose) {
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
         set_local_scale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
-    if (o.spawned_) w.update_activity(o);
+    if (o.spawned_) WorldInternal::update_activity(w, o);
 }
 
 }  // namespace engine

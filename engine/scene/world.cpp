@@ -5,7 +5,6 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/copy.h"
-#include "engine/scene/scene_load.h"
 #include "engine/types/contexts.h"
 
 namespace engine {
@@ -16,12 +15,22 @@ Behaviour* as_behaviour(Component& c) {
     return c.type().is_behaviour() ? static_cast<Behaviour*>(&c) : nullptr;
 }
 World* g_world = nullptr;
+// The live worlds, oldest first (a handful at most).
+std::vector<World*>& live_worlds() {
+    static std::vector<World*> v;
+    return v;
+}
+bool is_live(const World* w) {
+    const auto& v = live_worlds();
+    return std::find(v.begin(), v.end(), w) != v.end();
+}
 }  // namespace
 
 static std::vector<void (*)(World&)>& initialisers();
 
 World::World()
-    : names_(&SceneObject::name_place_), tags_(&SceneObject::tag_place_), previous_(g_world) {
+    : names_(&SceneObject::name_place_), tags_(&SceneObject::tag_place_) {
+    live_worlds().push_back(this);
     g_world = this;
     // Room for the behaviours a panel or a wave brings in at once, so bringing
     // one in during play does not allocate.
@@ -30,6 +39,7 @@ World::World()
 }
 
 World::~World() {
+    Scope scope(*this);
     scheduler_.clear();
     // Tear down without game calls: the program (or the test) is over.
     std::vector<SceneObject*> all = roots_;
@@ -39,7 +49,8 @@ World::~World() {
     templates_.clear();
     // Services last: component destructors may still reach them.
     while (!services_.empty()) services_.pop_back();
-    if (g_world == this) g_world = previous_;
+    std::erase(live_worlds(), this);
+    if (g_world == this) g_world = live_worlds().empty() ? nullptr : live_worlds().back();
 }
 
 size_t World::next_service_id() {
@@ -66,6 +77,13 @@ World& World::current() {
     return *g_world;
 }
 bool World::exists() { return g_world != nullptr; }
+
+World::Scope::Scope(World& world) : previous_(g_world) { g_world = &world; }
+
+World::Scope::~Scope() {
+    if (is_live(previous_)) g_world = previous_;
+    else g_world = live_worlds().empty() ? nullptr : live_worlds().back();
+}
 
 // --- objects ----------------------------------------------------------------
 
@@ -109,6 +127,39 @@ void World::spawn(SceneObject& o) {
     update_activity(o);
 }
 
+void World::keep_template(SceneObject& root) {
+    root.listed_ = true;
+    templates_.push_back(&root);
+}
+
+void World::replace_roots(std::vector<SceneObject*> roots) {
+    unload_scene();
+    for (SceneObject* r : roots) attach_root(*r);
+    for (SceneObject* r : roots)
+        if (Object::find(r->id())) spawn(*r);
+}
+
+void World::unload_scene() {
+    std::vector<ObjectId> doomed;
+    for (SceneObject* r : roots_)
+        if (!r->survive_load_) doomed.push_back(r->id());
+    // Disabled and destroyed calls first, for the whole scene; then the roots
+    // leave the list in one pass and go.
+    for (ObjectId id : doomed)
+        if (auto* o = static_cast<SceneObject*>(Object::find(id))) {
+            disable_subtree(*o);
+            destroyed_subtree(*o);
+        }
+    std::vector<SceneObject*> gone;
+    for (ObjectId id : doomed)
+        if (auto* o = static_cast<SceneObject*>(Object::find(id)); o && o->listed_) {
+            o->listed_ = false;
+            gone.push_back(o);
+        }
+    std::erase_if(roots_, [](SceneObject* r) { return !r->listed_; });
+    for (SceneObject* o : gone) delete_subtree(o);
+}
+
 void World::attach_root(SceneObject& o) {
     o.listed_ = true;
     roots_.push_back(&o);
@@ -131,6 +182,7 @@ void World::detach(SceneObject& o) {
 }
 
 SceneObject& World::instantiate(const SceneObject& original, Transform* parent) {
+    Scope scope(*this);
     CopyContext ctx;
     SceneObject* copy = clone_tree(*this, original, ctx);
     copy_fields(original, ctx);
@@ -147,6 +199,7 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent) 
 
 SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation,
                                 Transform* parent) {
+    Scope scope(*this);
     CopyContext ctx;
     SceneObject* copy = clone_tree(*this, original, ctx);
     copy_fields(original, ctx);
@@ -467,6 +520,7 @@ void World::delete_subtree(SceneObject* o) {
 // --- the frame --------------------------------------------------------------
 
 void World::step_frame(float unscaled_delta) {
+    Scope scope(*this);
     time.unscaled_delta = unscaled_delta;
     if (!(time.time_scale >= 0.0f)) time.time_scale = 0.0f;  // negative or NaN
     time.time_scale = std::min(time.time_scale, max_time_scale);
@@ -478,7 +532,7 @@ void World::step_frame(float unscaled_delta) {
 
     input_hooks();                 // 1
     simulation_hooks();            // 1b
-    apply_pending_scene();         // 2
+    scene_hooks();                 // 2
     run_fixed_steps();             // 3
     run_starts();                  // 4
     run_phase(Phase::frame);       // 5
@@ -502,6 +556,7 @@ void World::step_seconds(double seconds, float unscaled_delta) {
 
 void World::quit() {
     if (quit_requested_) return;
+    Scope scope(*this);
     quit_requested_ = true;
     std::vector<Behaviour*> all;
     std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());

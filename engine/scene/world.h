@@ -1,7 +1,8 @@
 #pragma once
 // The world: the live scene objects, the lifecycle of their components, the
-// frame loop, scene loading and the sequence scheduler. One world exists at a
-// time (the runner's, or a test's).
+// frame loop, its services and the sequence scheduler. Scene files and prefabs
+// are loaded by the scene service of engine/data (engine::scenes(world)). The runner has one
+// world; a test may keep several and step them in turn.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,8 +19,8 @@
 
 namespace engine {
 
-class SceneLoad;
 class World;
+struct WorldInternal;
 
 // A per-world system (physics, cameras, interface routing, a package's frame
 // hooks). Made on first use by World::service<T>(), with the world as its
@@ -37,8 +38,22 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The world game code runs in: the one being stepped, loaded or driven by
+    // a console line (a Scope), else the latest made of the live worlds.
     static World& current();
     static bool exists();
+    // Makes a world the current one until the scope ends; the world current
+    // before comes back (when it still lives).
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous_;
+    };
 
     Time time;
     Scheduler& scheduler() { return scheduler_; }
@@ -81,17 +96,21 @@ public:
     // Objects made so far (created, copied or read), for counting what a frame made.
     uint64_t objects_made() const { return objects_made_; }
 
-    // --- prefabs -----------------------------------------------------------
-    // The template of assets/prefabs/<name>.json, loaded on first use. Templates
-    // are never active; instantiate copies them. Raises a DataError when bad.
-    SceneObject& prefab(std::string_view name);
-    // Builds an inactive template object that belongs to no scene.
+    // --- templates ---------------------------------------------------------
+    // Builds an inactive template object that belongs to no scene (prefabs are
+    // templates too); instantiate copies it.
     SceneObject& create_template(std::string name);
+    // Deletes an unspawned subtree without any calls (what a reader built and
+    // nobody spawned).
+    void discard(SceneObject* o) {
+        detach(*o);
+        delete_subtree(o);
+    }
 
     // --- frame -------------------------------------------------------------
     // One frame of the host, in this order:
     //  1. input hooks   1b. simulation hooks (the crowd's steering, before the behaviours)
-    //  2. a finished scene load replaces the scene
+    //  2. scene hooks (a requested or finished scene load replaces the scene)
     //  3. fixed steps (behaviours, physics hooks, fixed-step waits)
     //  4. before-first-frame calls   5. frame calls   6. sequences due resume
     //  7. late-frame calls     8. deferred destruction
@@ -107,25 +126,13 @@ public:
 
     CallbackList<> input_hooks;
     CallbackList<> simulation_hooks;  // after the input hooks, before the behaviours
+    CallbackList<> scene_hooks;    // the scene service's replacing of the scene
     CallbackList<> physics_hooks;  // once per fixed step, after behaviours' fixed steps
     CallbackList<> render_hooks;
     CallbackList<> end_hooks;      // after the end-of-frame waits
 
-    // --- scenes ------------------------------------------------------------
+    // The folder scenes, prefabs and the other assets are read from.
     std::string assets_dir = "assets";
-    const std::string& scene_name() const { return scene_name_; }
-    // Replaces the current scene now; raises a DataError on bad data (the old
-    // scene stays when the new one cannot be read).
-    void load_scene_now(std::string_view name);
-    // Builds objects from scene JSON text as the current scene (tests).
-    void load_scene_text(std::string_view text, std::string_view label = "<text>");
-    // Replaces the scene at the start of the next frame; errors are logged.
-    void load_scene(std::string_view name);
-    // A background load; see scene_load.h.
-    SceneLoad& load_scene_background(std::string_view name);
-    static bool valid_scene_name(std::string_view name);
-    std::string scene_path(std::string_view name) const;
-    std::string prefab_path(std::string_view name) const;
 
     // Application quit: the quit calls of every behaviour, then the flag.
     void quit();
@@ -141,7 +148,10 @@ public:
         }
     }
 
-    // Internal (scene objects, components, the loader).
+private:
+    // Reached by scene objects, components and the scene service through
+    // WorldInternal (internal/world_internal.h).
+    friend struct WorldInternal;
     void refresh_live(Component& c);
     void request_destroy(SceneObject& o);
     void request_destroy(Component& c);
@@ -152,10 +162,9 @@ public:
     void index_retag(SceneObject& o, const std::string& old_tag);
     void spawn(SceneObject& o);
     SceneObject* make_object(std::string name);
-    // Deletes an unspawned subtree without any calls (loader clean-up).
-    void discard(SceneObject* o) { detach(*o); delete_subtree(o); }
+    void keep_template(SceneObject& root);
+    void replace_roots(std::vector<SceneObject*> roots);
 
-private:
     struct PhaseList {
         std::vector<Behaviour*> items;
         size_t holes = 0;
@@ -175,16 +184,12 @@ private:
     void delete_subtree(SceneObject* o);
     void destroy_component_now(Component& c);
     void unload_scene();
-    void apply_pending_scene();
-    void replace_scene(std::vector<SceneObject*> roots, std::string name);
-    void advance_background_load();
 
     static size_t next_service_id();
     Scheduler scheduler_;
     std::vector<std::unique_ptr<WorldService>> services_;
     std::vector<SceneObject*> roots_;
     std::vector<SceneObject*> templates_;
-    std::unordered_map<std::string, SceneObject*, StringHash, std::equal_to<>> prefabs_;
     ObjectIndex names_, tags_;
     PhaseList phases_[phase_count];
     // Where each behaviour stands in the phase lists (-1: not in it), by object
@@ -196,17 +201,10 @@ private:
     PhaseIndex& phase_index(const Behaviour& b);
     std::vector<Behaviour*> pending_start_;
     std::vector<ObjectId> destroy_objects_, destroy_components_;
-    std::string scene_name_;
-    std::string pending_scene_;
-    std::unique_ptr<SceneLoad> background_load_;
-    std::unique_ptr<SceneLoad> finished_load_;  // the last finished load, readable until the next
-    std::vector<std::string> prefabs_loading_;
     double fixed_accumulator_ = 0.0;
     size_t object_count_ = 0;
     uint64_t objects_made_ = 0;
     bool quit_requested_ = false;
-    World* previous_ = nullptr;
-    friend class SceneLoad;
 };
 
 }  // namespace engine

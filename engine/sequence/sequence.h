@@ -29,6 +29,7 @@ class Scheduler;
 class Sequence {
 public:
     struct promise_type {
+        Scheduler* scheduler = nullptr;       // the world's scheduler it runs in
         uint32_t slot = 0;                    // scheduler slot of the top-level sequence
         std::coroutine_handle<> parent;       // the sequence awaiting this one, if nested
         Sequence get_return_object() {
@@ -109,8 +110,10 @@ inline WaitNextFrame next_frame() { return {}; }
 inline WaitEndOfFrame end_of_frame() { return {}; }
 inline WaitFixedStep next_fixed_step() { return {}; }
 
-// Identifies a started sequence; reads as not running once it has ended.
+// Identifies a started sequence of one world's scheduler; reads as not
+// running once it has ended.
 struct SequenceHandle {
+    Scheduler* scheduler = nullptr;
     uint32_t slot = 0;
     uint32_t generation = 0;
     bool running() const;

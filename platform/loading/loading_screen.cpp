@@ -6,7 +6,8 @@
 
 #include "engine/core/fault.h"
 #include "engine/core/log.h"
-#include "engine/scene/scene_load.h"
+#include "engine/data/scene_load.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 
 namespace platform::loading {
@@ -94,9 +95,9 @@ void LoadingScreen::load(std::string_view target, bool manual_activation,
     event_fired_ = false;
     progress_ = 0;
     status_ = Status::loading;
-    world.load_scene(loading_scene);
+    engine::scenes(world).load_scene(loading_scene);
     // Replaces (and so abandons) the world's load in progress.
-    load_ = &world.load_scene_background(target);
+    load_ = &engine::scenes(world).load_scene_background(target);
     load_->allow_activation = !manual_;
 }
 

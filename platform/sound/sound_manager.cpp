@@ -6,6 +6,7 @@
 
 #include "engine/core/call_record.h"
 #include "engine/core/log.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 
 namespace platform::sound {
@@ -89,7 +90,7 @@ std::shared_ptr<const Clip> SoundManager::clip(std::string_view name) {
     std::string key(name);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
     std::shared_ptr<const Clip> result;
-    if (!engine::World::valid_scene_name(name)) {
+    if (!engine::Scenes::valid_scene_name(name)) {
         engine::Log::warning("Sound \"" + key +
                              "\" is not a plain name (letters, digits, _ and -); nothing played");
     } else {

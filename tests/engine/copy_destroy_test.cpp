@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/data/registry.h"
+#include "engine/data/scenes.h"
 #include "support/fixture.h"
 #include "support/probes.h"
 
@@ -199,7 +200,7 @@ TEST_F(CopyDestroy, PrefabInstancesWithOverrides) {
     // A field may point at the template; the template is never live.
     SceneObject* tmpl = part("Spawner").target.get();
     ASSERT_NE(tmpl, nullptr);
-    EXPECT_EQ(tmpl, &world->prefab("TestCrate"));
+    EXPECT_EQ(tmpl, &engine::scenes(*world).prefab("TestCrate"));
     EXPECT_FALSE(tmpl->active_in_hierarchy());
     EXPECT_EQ(world->find("Crate"), nullptr);
     EXPECT_FALSE(tmpl->get_component<TestPart>()->created());

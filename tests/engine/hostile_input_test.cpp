@@ -19,6 +19,7 @@
 #include "engine/data/data_file.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_reader.h"
+#include "engine/data/scenes.h"
 #include "engine/settings/stored_settings.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
@@ -168,7 +169,7 @@ TEST_F(HostileInput, SceneFilesOutOfBoundsFailTheLoadWithOneMessage) {
             << c.what << "\n  message: " << message.substr(0, 400) << "\n  wanted:  " << c.message;
         EXPECT_NE(message.find(c.scene), std::string::npos) << c.what << ": the file is named";
         EXPECT_LT(message.size(), 2000u) << c.what;
-        EXPECT_EQ(world->scene_name(), "Keep") << c.what;
+        EXPECT_EQ(engine::scenes(*world).scene_name(), "Keep") << c.what;
         EXPECT_EQ(world->find("Probe"), probe) << c.what;
     }
 }

@@ -17,6 +17,7 @@
 #include "engine/data/registry.h"
 #include "engine/physics/broad_phase.h"
 #include "engine/physics/character_controller.h"
+#include "engine/scene/internal/world_internal.h"
 #include "engine/physics/geometry.h"
 #include "support/fixture.h"
 
@@ -526,9 +527,9 @@ TEST_F(PhysicsTest, EveryChangeAShapeComesFromReachesTheNextFixedStep) {
         ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
         EXPECT_NEAR(hit.distance, k.distance, 1e-4f);
         EXPECT_EQ(hit.collider, &c);
-        world->request_destroy(grand);
-        world->request_destroy(other);
-        if (!c.transform().parent()) world->request_destroy(c.object());  // detached
+        WorldInternal::request_destroy(*world, grand);
+        WorldInternal::request_destroy(*world, other);
+        if (!c.transform().parent()) WorldInternal::request_destroy(*world, c.object());  // detached
         step();
     }
 }

@@ -11,6 +11,7 @@
 
 #include "engine/data/registry.h"
 #include "engine/data/scene_event.h"
+#include "engine/data/scenes.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
 
@@ -253,13 +254,13 @@ TEST_F(SceneFiles, BadDataFailsTheLoadWithOneMessageAndKeepsTheOldScene) {
                 if (auto p = want.find(key); p != std::string::npos)
                     want.replace(p, key.size(), value);
             };
-            put("{file}", world->scene_path(c.scene));
+            put("{file}", engine::scenes(*world).scene_path(c.scene));
             put("{dir}", dir());
             EXPECT_NE(message.find(want), std::string::npos)
                 << c.what << "\n  message: " << message << "\n  wanted:  " << want;
         }
         // The old scene is untouched: same objects, no calls, nothing left over.
-        EXPECT_EQ(world->scene_name(), "Good") << c.what;
+        EXPECT_EQ(engine::scenes(*world).scene_name(), "Good") << c.what;
         EXPECT_EQ(world->find("Keeper"), keeper) << c.what;
         EXPECT_EQ(world->find("Intruder"), nullptr) << c.what;
         EXPECT_EQ(world->object_count(), objects) << c.what;
@@ -268,7 +269,7 @@ TEST_F(SceneFiles, BadDataFailsTheLoadWithOneMessageAndKeepsTheOldScene) {
     EXPECT_TRUE(log.lines().empty());
 
     // A load at the start of the next frame logs its error instead.
-    world->load_scene("UnknownField");
+    engine::scenes(*world).load_scene("UnknownField");
     step();
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains(LogLevel::error, "Cannot load scene \"UnknownField\": "));

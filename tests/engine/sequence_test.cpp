@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/data/registry.h"
+#include "engine/data/scenes.h"
 #include "support/fixture.h"
 #include "support/probes.h"
 
@@ -459,7 +460,7 @@ namespace {
 class TestSceneSwapper : public engine::Behaviour {
 public:
     engine::Sequence swap() {
-        world().load_scene_text(R"({"objects": [{"name": "After"}]})", "swapped");
+        engine::scenes(world()).load_scene_text(R"({"objects": [{"name": "After"}]})", "swapped");
         co_await engine::next_frame();
     }
 };

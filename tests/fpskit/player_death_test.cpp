@@ -2,6 +2,7 @@
 // death's reports in order, the fade to black and the reload, and the
 // level-failed panel halting that reload.
 #include "engine/data/registry.h"
+#include "engine/data/scenes.h"
 #include "engine/ui/image.h"
 #include "player_arena.h"
 #include "platform/fpskit/core/slow_motion.h"
@@ -93,7 +94,7 @@ TEST_F(PlayerDeathTest, TheFadeRunsOverItsTimeThenTheSceneReloadsByName) {
     EXPECT_LT(alpha(object("HUD/Fade")), 1.0f);
     step_seconds(0.1);
     EXPECT_EQ(scene_loads(), 2u);
-    EXPECT_EQ(world->scene_name(), "PlayerArena");
+    EXPECT_EQ(engine::scenes(*world).scene_name(), "PlayerArena");
     EXPECT_FLOAT_EQ(player().hit_points, 100);
     EXPECT_TRUE(input().reading);
     EXPECT_FALSE(object("HUD/Fade").active_self());

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/types/data_error.h"
@@ -99,7 +100,7 @@ void run_script(std::string_view script, const std::string& assets, const std::s
     world.assets_dir = assets;
     engine::LogCapture capture;
     try {
-        if (!scene.empty()) world.load_scene_now(scene);
+        if (!scene.empty()) engine::scenes(world).load_scene_now(scene);
     } catch (const engine::DataError&) {
         std::abort();  // the shipped scene must load
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 #include "engine/types/data_error.h"
 #include "fuzz/fuzz_support.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.assets_dir = assets();
     engine::LogCapture capture;
     try {
-        world.load_scene_text(scene, "fuzz.json");
+        engine::scenes(world).load_scene_text(scene, "fuzz.json");
     } catch (const engine::DataError&) {
         return 0;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/log.h"
+#include "engine/data/scenes.h"
 #include "engine/scene/world.h"
 #include "engine/types/data_error.h"
 #include "fuzz/fuzz_support.h"
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.assets_dir = fuzz::source_path("assets");
     engine::LogCapture capture;
     try {
-        world.load_scene_text(fuzz::as_text(data, size), "fuzz.json");
+        engine::scenes(world).load_scene_text(fuzz::as_text(data, size), "fuzz.json");
     } catch (const engine::DataError&) {
         return 0;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/scenes.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/label.h"
 #include "indicator_fixture.h"
@@ -30,7 +31,7 @@ class TextDistanceTest : public IndicatorTest {
 protected:
     TextDistanceTest() {
         reg->directionIndicators[size_t(DirectionIndicatorType::Point)] =
-            &world->prefab("DirectionIndicator_Point");
+            &engine::scenes(*world).prefab("DirectionIndicator_Point");
     }
     static engine::Label& label_of(DirectionIndicator& d) {
         return *d.transform().find("Distance")->object().get_component<engine::Label>();

@@ -2,6 +2,7 @@
 // whatever their arrow does, and markers that fade over the crosshair.
 #include <gtest/gtest.h>
 
+#include "engine/data/scenes.h"
 #include "engine/ui/canvas_group.h"
 #include "indicator_fixture.h"
 #include "indicators/centre_fade.h"
@@ -16,7 +17,7 @@ class UprightLabelTest : public IndicatorTest {
 protected:
     UprightLabelTest() {
         reg->directionIndicators[size_t(DirectionIndicatorType::Waypoint)] =
-            &world->prefab("DirectionIndicator_Waypoint");
+            &engine::scenes(*world).prefab("DirectionIndicator_Waypoint");
     }
     static engine::Transform& label_of(DirectionIndicator& d) { return *d.transform().find("Distance"); }
 };

@@ -11,6 +11,7 @@
 
 #include "engine/console/console.h"
 #include "engine/core/fault.h"
+#include "engine/data/scenes.h"
 #include "platform/loading/loading_screen.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
@@ -32,7 +33,7 @@ protected:
         write_scene("Broken",
                     R"({"objects": [{"name": "x", "components": [{"type": "NoSuchType"}]}]})");
         world->assets_dir = dir_.string();
-        world->load_scene_now("menu");
+        engine::scenes(*world).load_scene_now("menu");
         LoadingScreen::reset();
     }
     ~LoadingTest() override { LoadingScreen::reset(); }
@@ -40,7 +41,7 @@ protected:
         std::ofstream(dir_ / "scenes" / (name + ".json")) << json;
     }
     LoadingScreen& loader() { return LoadingScreen::instance(); }
-    const std::string& scene() const { return world->scene_name(); }
+    const std::string& scene() const { return engine::scenes(*world).scene_name(); }
     // Steps until the scene changes away from `from` (at most `limit` frames);
     // returns the progress read at the end of each frame.
     std::vector<int> step_until_scene_leaves(const std::string& from, int limit = 60) {
@@ -175,7 +176,7 @@ TEST_F(LoadingTest, MissingOrBadTargetLeavesTheLoadingSceneUpWithTheError) {
         {"Broken", "NoSuchType"},
     };
     for (const Case& c : cases) {
-        world->load_scene_now("menu");
+        engine::scenes(*world).load_scene_now("menu");
         log.clear();
         loader().load(c.target, false, "LoadScreen");
         step(30);

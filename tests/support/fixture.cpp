@@ -1,4 +1,5 @@
 #include "support/fixture.h"
+#include "engine/data/scenes.h"
 
 #include <algorithm>
 
@@ -12,9 +13,9 @@ WorldTest::WorldTest() {
 
 WorldTest::~WorldTest() { world.reset(); }
 
-void WorldTest::load_text(std::string_view json) { world->load_scene_text(json, "test scene"); }
+void WorldTest::load_text(std::string_view json) { engine::scenes(*world).load_scene_text(json, "test scene"); }
 
-void WorldTest::load_scene(std::string_view name) { world->load_scene_now(name); }
+void WorldTest::load_scene(std::string_view name) { engine::scenes(*world).load_scene_now(name); }
 
 SceneObject& WorldTest::object(std::string_view path) {
     SceneObject* o = world->find_path(path);

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math/mathf.h"
 #include "engine/data/registry.h"
+#include "engine/data/scenes.h"
 #include "engine/ui/canvas_group.h"
 #include "platform/fpskit/core/kit_hooks.h"
 #include "platform/fpskit/core/kit_sound.h"
@@ -236,7 +237,7 @@ engine::Sequence FpsPlayer::fade_and_reload() {
         if (t >= 1.0f) break;
     }
     engine::World& w = world();
-    w.load_scene(w.scene_name());
+    engine::scenes(w).load_scene(engine::scenes(w).scene_name());
 }
 
 void FpsPlayer::show_damage_flash(float real_dt) {

@@ -27,7 +27,7 @@ public:
     static constexpr float held_progress = 90.0f;
 
 private:
-    friend class World;
+    friend class Scenes;
     std::string target_;
     float progress_ = 0.0f;
     bool read_ = false;

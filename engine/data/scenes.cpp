@@ -1,16 +1,23 @@
-// Scene loading and prefabs of the world.
+#include "engine/data/scenes.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/data/data_file.h"
+#include "engine/data/scene_load.h"
 #include "engine/data/scene_reader.h"
-#include "engine/scene/scene_load.h"
-#include "engine/scene/world.h"
+#include "engine/scene/internal/world_internal.h"
 
 namespace engine {
 
-bool World::valid_scene_name(std::string_view name) {
+Scenes::Scenes(World& world) : world_(world) {
+    hook_ = world_.scene_hooks.subscribe([this] { apply_pending_scene(); });
+}
+
+Scenes::~Scenes() { world_.scene_hooks.unsubscribe(hook_); }
+
+bool Scenes::valid_scene_name(std::string_view name) {
     if (name.empty() || name.size() > 128) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -19,7 +26,7 @@ bool World::valid_scene_name(std::string_view name) {
 }
 
 static void require_plain_name(std::string_view what, std::string_view name) {
-    if (!World::valid_scene_name(name))
+    if (!Scenes::valid_scene_name(name))
         throw DataError(std::string(what) + " name \"" + std::string(name) +
                         "\" is not a plain identifier (letters, digits, _ and -)");
 }
@@ -29,9 +36,9 @@ static void require_plain_name(std::string_view what, std::string_view name) {
 static void require_prefab_name(std::string_view name) {
     size_t slash = name.find('/');
     bool ok = slash == std::string_view::npos
-                  ? World::valid_scene_name(name)
-                  : World::valid_scene_name(name.substr(0, slash)) &&
-                        World::valid_scene_name(name.substr(slash + 1));
+                  ? Scenes::valid_scene_name(name)
+                  : Scenes::valid_scene_name(name.substr(0, slash)) &&
+                        Scenes::valid_scene_name(name.substr(slash + 1));
     if (!ok)
         throw DataError("prefab name \"" + std::string(name) +
                         "\" is not a plain identifier (letters, digits, _ and -), or one folder "
@@ -47,15 +54,15 @@ static Json read_asset(const std::string& path, const std::string& assets_dir) {
     return SceneReader::parse_file(path, path);
 }
 
-std::string World::scene_path(std::string_view name) const {
-    return assets_dir + "/scenes/" + std::string(name) + ".json";
+std::string Scenes::scene_path(std::string_view name) const {
+    return world_.assets_dir + "/scenes/" + std::string(name) + ".json";
 }
 
-std::string World::prefab_path(std::string_view name) const {
-    return assets_dir + "/prefabs/" + std::string(name) + ".json";
+std::string Scenes::prefab_path(std::string_view name) const {
+    return world_.assets_dir + "/prefabs/" + std::string(name) + ".json";
 }
 
-SceneObject& World::prefab(std::string_view name) {
+SceneObject& Scenes::prefab(std::string_view name) {
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return *it->second;
     require_prefab_name(name);
     std::string key(name);
@@ -67,11 +74,10 @@ SceneObject& World::prefab(std::string_view name) {
     std::string path = prefab_path(name);
     prefabs_loading_.push_back(key);
     try {
-        Json doc = read_asset(path, assets_dir);
-        SceneReader reader(*this, path);
+        Json doc = read_asset(path, world_.assets_dir);
+        SceneReader reader(world_, path);
         SceneObject* root = reader.build_prefab(doc);
-        root->listed_ = true;
-        templates_.push_back(root);
+        WorldInternal::keep_template(world_, *root);
         prefabs_.emplace(key, root);
         prefabs_loading_.pop_back();
         return *root;
@@ -81,59 +87,37 @@ SceneObject& World::prefab(std::string_view name) {
     }
 }
 
-void World::replace_scene(std::vector<SceneObject*> roots, std::string name) {
-    unload_scene();
+void Scenes::replace_scene(std::vector<SceneObject*> roots, std::string name) {
+    WorldInternal::replace_roots(world_, std::move(roots));
     scene_name_ = std::move(name);
-    for (SceneObject* r : roots) attach_root(*r);
-    for (SceneObject* r : roots)
-        if (Object::find(r->id())) spawn(*r);
     Log::info("Scene \"" + scene_name_ + "\" loaded");
 }
 
-void World::unload_scene() {
-    std::vector<ObjectId> doomed;
-    for (SceneObject* r : roots_)
-        if (!r->survive_load_) doomed.push_back(r->id());
-    // Disabled and destroyed calls first, for the whole scene; then the roots
-    // leave the list in one pass and go.
-    for (ObjectId id : doomed)
-        if (auto* o = static_cast<SceneObject*>(Object::find(id))) {
-            disable_subtree(*o);
-            destroyed_subtree(*o);
-        }
-    std::vector<SceneObject*> gone;
-    for (ObjectId id : doomed)
-        if (auto* o = static_cast<SceneObject*>(Object::find(id)); o && o->listed_) {
-            o->listed_ = false;
-            gone.push_back(o);
-        }
-    std::erase_if(roots_, [](SceneObject* r) { return !r->listed_; });
-    for (SceneObject* o : gone) delete_subtree(o);
-}
-
-void World::load_scene_now(std::string_view name) {
+void Scenes::load_scene_now(std::string_view name) {
+    World::Scope scope(world_);
     require_plain_name("scene", name);
     std::string path = scene_path(name);
-    Json doc = read_asset(path, assets_dir);
-    SceneReader reader(*this, path);
+    Json doc = read_asset(path, world_.assets_dir);
+    SceneReader reader(world_, path);
     replace_scene(reader.build_scene(doc), std::string(name));
 }
 
-void World::load_scene_text(std::string_view text, std::string_view label) {
+void Scenes::load_scene_text(std::string_view text, std::string_view label) {
+    World::Scope scope(world_);
     std::string l(label);
     Json doc = SceneReader::parse_text(text, l);
-    SceneReader reader(*this, l);
+    SceneReader reader(world_, l);
     replace_scene(reader.build_scene(doc), l);
 }
 
-void World::load_scene(std::string_view name) { pending_scene_ = std::string(name); }
+void Scenes::load_scene(std::string_view name) { pending_scene_ = std::string(name); }
 
-SceneLoad& World::load_scene_background(std::string_view name) {
+SceneLoad& Scenes::load_scene_background(std::string_view name) {
     background_load_ = std::make_unique<SceneLoad>(std::string(name));
     return *background_load_;
 }
 
-void World::advance_background_load() {
+void Scenes::advance_background_load() {
     SceneLoad& load = *background_load_;
     if (load.failed_ || load.done_) return;
     if (!load.read_) {
@@ -141,7 +125,7 @@ void World::advance_background_load() {
         try {
             require_plain_name("scene", load.target_);
             std::string path = scene_path(load.target_);
-            load.doc_ = std::make_shared<Json>(read_asset(path, assets_dir));
+            load.doc_ = std::make_shared<Json>(read_asset(path, world_.assets_dir));
         } catch (const DataError& e) {
             load.failed_ = true;
             load.error_ = e.what();
@@ -153,7 +137,7 @@ void World::advance_background_load() {
     if (load.progress_ < SceneLoad::held_progress || !load.allow_activation) return;
     std::string path = scene_path(load.target_);
     try {
-        SceneReader reader(*this, path);
+        SceneReader reader(world_, path);
         std::vector<SceneObject*> roots = reader.build_scene(*load.doc_);
         load.progress_ = 100.0f;
         load.done_ = true;
@@ -168,7 +152,7 @@ void World::advance_background_load() {
     }
 }
 
-void World::apply_pending_scene() {
+void Scenes::apply_pending_scene() {
     if (!pending_scene_.empty()) {
         std::string name = std::exchange(pending_scene_, {});
         try {
