@@ -1,12 +1,11 @@
 #pragma once
 // A frame's own work, for the "auto" render quality: the engine's update and
-// the drawing up to the swap, or the processor side of the graphics when the
-// driver's timer says it took longer (the two run side by side, so the frame
-// costs the longer of them). The swap itself is left out: with vertical sync it
-// waits for the display and fills whatever the frame left over, which would
-// hide every bit of headroom. Without a graphics timer the swap is counted only
-// when it does not wait for the display (a software driver draws the frame
-// there); with vertical sync and no timer the work before it is all there is.
+// the drawing up to the swap, and the swap itself unless it waits for the
+// display (with vertical sync it fills whatever the frame left over, which would
+// hide every bit of headroom; without, it is work: a software driver draws the
+// frame there, a graphics card finishes its queue). Where the driver keeps time
+// the graphics' own figure counts when it is the longer (the two run side by
+// side, so the frame costs the longer of them).
 //
 // Times are seconds on any steady clock; the frontend feeds its own.
 #include <optional>

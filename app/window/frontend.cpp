@@ -333,6 +333,8 @@ int Frontend::run(const Options& opt) {
         }
         return console_.complete_line(line);
     };
+    // Scripted runs draw as fast as they can: no frame waits for the display.
+    if (!opt.exec.empty() || opt.frames || opt.seconds) window_.set_swap_interval(0);
     if (!opt.exec.empty()) {
         status = console_.run_file(opt.exec);
     } else if (opt.frames) {

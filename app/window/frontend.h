@@ -21,7 +21,8 @@
 // when the player's vsync option says so (or, without the option, when there
 // is no target rate).
 // Scripted runs (--exec, --frames, --seconds) step the fixed frame time with no
-// sleeping, so a window run of a script matches its headless run.
+// sleeping and no waiting for the display, so a window run of a script matches
+// its headless run.
 #include <chrono>
 #include <functional>
 #include <memory>

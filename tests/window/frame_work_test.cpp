@@ -29,7 +29,8 @@ TEST(FrameWork, CountsTheWorkNotTheWaitForTheDisplay) {
              Case{0.004, 0.009, std::nullopt, false, 0.013},  // no wait: a software driver draws
              Case{0.004, refresh - 0.004, 0.010, true, 0.010},  // the graphics took longer
              Case{0.012, refresh - 0.012, 0.003, true, 0.012},  // the processor took longer
-             Case{0.004, 0.020, 0.009, false, 0.009},          // the timer beats the swap
+             Case{0.004, 0.020, 0.009, false, 0.024},  // no wait: the swap is work
+             Case{0.004, 0.002, 0.009, false, 0.009},  // the graphics took longer still
          }) {
         FrameWork f;
         double now = 100.0;
