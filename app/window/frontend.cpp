@@ -118,6 +118,8 @@ Frontend::Frontend(Window& window, engine::World& world)
     textures_.create();
     if (!scene_.create() || !ui_.create())
         engine::Log::error("Window: drawing is off (the shaders did not build)");
+    if (!gpu_timer_.create())
+        engine::Log::info("Window: the graphics driver keeps no time; \"auto\" quality times the processor");
 
     platform::input::Input::instance().set_backend(&input_);
     world.service<engine::Cameras>().draw = [this](engine::Camera& c) { draw_camera(c); };
@@ -127,6 +129,8 @@ Frontend::Frontend(Window& window, engine::World& world)
         frame_start_ = Clock::now();
         frame_cpu_start_ = process_seconds();
         frame_draw_ = 0;
+        frame_work_.begin(seconds_between(run_start_, frame_start_));
+        gpu_timer_.begin();
         apply_video();
     });
     render_hook_ = world.render_hooks.subscribe([this] { finish_frame(); });
@@ -136,7 +140,12 @@ Frontend::Frontend(Window& window, engine::World& world)
         stats_.draw_seconds += frame_draw_;
         stats_.update_seconds += std::max(0.0, total - frame_draw_);
         stats_.cpu_seconds += std::max(0.0, process_seconds() - frame_cpu_start_);
-        follow_quality(total);
+        std::optional<double> gpu = gpu_timer_.latest();
+        if (gpu) {
+            stats_.gpu_seconds += *gpu;
+            ++stats_.gpu_frames;
+        }
+        follow_quality(frame_work_.seconds(gpu, window_.swap_interval() != 0));
     });
     quality_requests_ = engine::Application::instance().quality_requests();
     auto_quality_.restart(0);
@@ -172,6 +181,7 @@ Frontend::~Frontend() {
     textures_.destroy();
     ui_.destroy();
     scene_.destroy();
+    gpu_timer_.destroy();
     SDL_SetRelativeMouseMode(SDL_FALSE);
     reap_children();
     g_active = nullptr;
@@ -220,7 +230,10 @@ void Frontend::finish_frame() {
     draw_fps(w, h);  // over a banner at the top
     overlay_.draw(ui_, fonts_, w, h);
     ui_.end();
+    gpu_timer_.end();
+    frame_work_.before_swap(seconds_between(run_start_, Clock::now()));
     window_.present();
+    frame_work_.after_swap(seconds_between(run_start_, Clock::now()));
     window_.mark_drawn();
     reap_children();
     frame_draw_ += seconds_between(t0, Clock::now());
@@ -320,6 +333,8 @@ int Frontend::run(const Options& opt) {
         }
         return console_.complete_line(line);
     };
+    // Scripted runs draw as fast as they can: no frame waits for the display.
+    if (!opt.exec.empty() || opt.frames || opt.seconds) window_.set_swap_interval(0);
     if (!opt.exec.empty()) {
         status = console_.run_file(opt.exec);
     } else if (opt.frames) {
@@ -401,16 +416,19 @@ bool Frontend::screenshot(const std::string& path) {
 }
 
 std::string Frontend::stats_text() const {
-    char buf[260];
+    char buf[300];
     double n = stats_.frames > 0 ? double(stats_.frames) : 1.0;
-    std::snprintf(buf, sizeof buf,
-                  "Window frames: %ld at %dx%d, engine update %.2f ms, drawing %.2f ms per frame"
-                  " (processor time %.2f ms; scene %.0f draws, %.0f triangles)",
-                  stats_.frames, window_.width(), window_.height(),
-                  stats_.update_seconds * 1000.0 / n, stats_.draw_seconds * 1000.0 / n,
-                  stats_.cpu_seconds * 1000.0 / n, stats_.scene_draws / n,
-                  stats_.scene_triangles / n);
-    return buf;
+    int used = std::snprintf(
+        buf, sizeof buf,
+        "Window frames: %ld at %dx%d, engine update %.2f ms, drawing %.2f ms per frame"
+        " (processor time %.2f ms; scene %.0f draws, %.0f triangles",
+        stats_.frames, window_.width(), window_.height(), stats_.update_seconds * 1000.0 / n,
+        stats_.draw_seconds * 1000.0 / n, stats_.cpu_seconds * 1000.0 / n, stats_.scene_draws / n,
+        stats_.scene_triangles / n);
+    if (stats_.gpu_frames > 0 && used > 0 && size_t(used) < sizeof buf)
+        std::snprintf(buf + used, sizeof buf - size_t(used), "; graphics timer %.2f ms",
+                      stats_.gpu_seconds * 1000.0 / double(stats_.gpu_frames));
+    return std::string(buf) + ")";
 }
 
 void Frontend::window_resized() {

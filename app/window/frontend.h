@@ -21,10 +21,12 @@
 // when the player's vsync option says so (or, without the option, when there
 // is no target rate).
 // Scripted runs (--exec, --frames, --seconds) step the fixed frame time with no
-// sleeping, so a window run of a script matches its headless run.
+// sleeping and no waiting for the display, so a window run of a script matches
+// its headless run.
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@
 #include "app/window/auto_quality.h"
 #include "app/window/console_overlay.h"
 #include "app/window/font.h"
+#include "app/window/frame_work.h"
+#include "app/window/gpu_timer.h"
 #include "app/window/scene_renderer.h"
 #include "app/window/sdl_input.h"
 #include "app/window/textures.h"
@@ -95,6 +99,9 @@ public:
         // The scene's draw calls and triangles over the frames, every camera's.
         double scene_draws = 0;
         double scene_triangles = 0;
+        // The graphics driver's time for the frames it reported (gpu_timer.h).
+        double gpu_seconds = 0;
+        long gpu_frames = 0;
     };
     const Stats& stats() const { return stats_; }
     void reset_stats() { stats_ = {}; }
@@ -154,6 +161,8 @@ private:
     // The render quality: "auto" and the game's quality requests seen.
     Clock::time_point run_start_ = Clock::now();
     AutoQuality auto_quality_;
+    FrameWork frame_work_;
+    GpuTimer gpu_timer_;
     unsigned quality_requests_ = 0;
     int screenshots_ = 0;
 };

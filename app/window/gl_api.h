@@ -83,7 +83,14 @@ namespace app::gl {
     X(PFNGLREADBUFFERPROC, ReadBuffer)                         \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                   \
     X(PFNGLTEXPARAMETERFVPROC, TexParameterfv)                 \
-    X(PFNGLGETINTEGERVPROC, GetIntegerv)
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                       \
+    X(PFNGLGENQUERIESPROC, GenQueries)                         \
+    X(PFNGLGETQUERYIVPROC, GetQueryiv)                         \
+    X(PFNGLDELETEQUERIESPROC, DeleteQueries)                   \
+    X(PFNGLBEGINQUERYPROC, BeginQuery)                         \
+    X(PFNGLENDQUERYPROC, EndQuery)                             \
+    X(PFNGLGETQUERYOBJECTIVPROC, GetQueryObjectiv)             \
+    X(PFNGLGETQUERYOBJECTUI64VPROC, GetQueryObjectui64v)
 // clang-format on
 
 #define FIRETEAM_GL_DECLARE(type, name) extern type name;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "app/window/gl_util.h"
 #include "app/window/primitives.h"
 #include "app/window/scene_shaders.h"
+#include "app/window/sky_clip.h"
 #include "engine/render/frustum.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -124,8 +126,8 @@ bool SceneRenderer::create() {
     gl::GenBuffers(1, &sky_.vbo);
     gl::BindVertexArray(sky_.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, sky_.vbo);
-    const float sky[] = {-1, -1, 3, -1, -1, 3};
-    gl::BufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
+    // Each frame's sky: the whole screen, or the part above the horizon (sky_clip.h).
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof sky_corners_), nullptr, GL_DYNAMIC_DRAW);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, GLsizei(2 * sizeof(float)), nullptr);
     sky_.count = 3;
@@ -480,13 +482,27 @@ void SceneRenderer::draw_sky(const engine::Camera& camera, const Lighting& l) {
     uniform3(k.sun, l.sun);
     uniform3(k.sun_light, l.sun_light);
     gl::Uniform1f(k.disc, l.sun_disc_cos);
+    // The lean sky is one colour below the horizon, which the clear drew: only
+    // the part above it is drawn. The full sky glows around the sun, below too.
+    int count = 3;
+    if (quality_.per_pixel) {
+        const float whole[] = {-1, -1, 3, -1, -1, 3};
+        std::copy(std::begin(whole), std::end(whole), sky_corners_);
+    } else {
+        count = sky_above_horizon(eye.forward().y, eye.right().y * tx, eye.up().y * ty,
+                                  sky_corners_);
+        if (count == 0) return;
+    }
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(sky_.vao);
-    gl::DrawArrays(GL_TRIANGLES, 0, sky_.count);
+    gl::BindBuffer(GL_ARRAY_BUFFER, sky_.vbo);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(size_t(count) * 2 * sizeof(float)),
+                      sky_corners_);
+    gl::DrawArrays(GL_TRIANGLES, 0, count);
     ++draw_calls_;
-    triangles_ += size_t(sky_.count / 3);
+    triangles_ += size_t(count / 3);
     gl::Enable(GL_CULL_FACE);
     gl::DepthMask(GL_TRUE);
     gl::DepthFunc(GL_LESS);
@@ -513,6 +529,11 @@ void SceneRenderer::draw_camera(const engine::Camera& camera, const engine::Rend
     Color bg = camera.background;
     if (clear_color && !sky) {
         gl::ClearColor(bg.r, bg.g, bg.b, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (sky && !quality_.per_pixel) {
+        // The lean sky below the horizon: the horizon's colour in the fog.
+        Vec3 below = light.sky_horizon * 0.2f + light.fog_color * 0.8f;
+        gl::ClearColor(below.x, below.y, below.z, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         gl::Clear(GL_DEPTH_BUFFER_BIT);

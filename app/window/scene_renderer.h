@@ -120,7 +120,8 @@ private:
     Mesh meshes_[5];
     std::vector<std::vector<Mesh>> models_;  // by model id, uploaded on first use
     Mesh quad_;  // sprites: unit quad in the xy plane with texture coordinates
-    Mesh sky_;   // a triangle over the whole screen
+    Mesh sky_;   // a triangle over the whole screen, or the part above the horizon
+    float sky_corners_[18] = {};
     std::vector<Surface> surfaces_;  // built on first use, at most a few
     Surface* surface_ = nullptr;     // the one in use
     // The per-vertex path's variant for untextured surfaces (no texture read);

@@ -37,6 +37,8 @@ public:
     bool fullscreen() const;
     // 0: as fast as possible, 1: wait for the display.
     void set_swap_interval(int interval);
+    // The interval last set; -2 until then (the driver's default).
+    int swap_interval() const { return swap_interval_; }
     // The display's refresh rate in frames per second (60 when it does not say).
     int refresh_rate() const;
 
