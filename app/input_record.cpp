@@ -213,11 +213,12 @@ void InputReplay::before_latch(Input& in) {
 
 // --- the world's digest ------------------------------------------------------
 
-uint64_t world_hash(engine::World& world) {
+uint64_t world_hash(engine::World& world, int coins_before) {
     Digest d;
     d.text(engine::scenes(world).scene_name());
     for (engine::SceneObject* root : world.roots()) digest_object(d, *root);
-    int coins = engine::stored_settings().get_int(game::keys::coins, 0);
+    // What the run earned, so the hash is the same whatever the store held before it.
+    int coins = int(int64_t(engine::stored_settings().get_int(game::keys::coins, 0)) - coins_before);
     d.bytes(&coins, sizeof coins);
     return d.h;
 }

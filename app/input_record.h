@@ -19,7 +19,8 @@
 //
 // world_hash() digests what a run ended with: the scene's name, every active
 // object's path, position and rotation, every active label's text and the
-// stored coins.
+// coins the run earned (the stored coins less `coins_before`, what the store held
+// when the run began), so that it does not depend on the store it ran on.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -78,7 +79,7 @@ private:
     size_t next_ = 0;
 };
 
-uint64_t world_hash(engine::World& world);
+uint64_t world_hash(engine::World& world, int coins_before);
 std::string hash_text(uint64_t hash);
 
 }  // namespace app

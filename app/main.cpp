@@ -65,6 +65,7 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun*
     platform::options::set_text("autofire", "0", true);
     // Watched in the window, the level's fly-over plays; headless it is skipped.
     app::AutopilotRun run(world, level, opt.seed, !replay, opt.time_limit, !window);
+    const int coins_before = engine::stored_settings().get_int(game::keys::coins, 0);
     std::unique_ptr<app::InputRecorder> recorder;
     if (!opt.record.empty()) {
         recorder = std::make_unique<app::InputRecorder>(world, opt.record, opt.seed, opt.frame_time, level);
@@ -86,7 +87,7 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun*
     input::Input::instance().set_tap(nullptr);
     std::cout << run.report() << std::endl;
     // Every run ends with its world's hash, so any two runs can be compared.
-    std::cout << "world hash " << app::hash_text(app::world_hash(world)) << std::endl;
+    std::cout << "world hash " << app::hash_text(app::world_hash(world, coins_before)) << std::endl;
     return run.complete() ? 0 : 1;
 }
 
@@ -143,6 +144,22 @@ int run_headless(const app::Options& opt, engine::World& world,
     return 0;
 }
 
+// A store of the run's own in the temporary folder, removed with its lock file at the end.
+struct ScratchStore {
+    std::string path;
+    explicit ScratchStore(const char* what)
+        : path((std::filesystem::temp_directory_path() /
+                ("fireteam-" + std::string(what) + "-" + std::to_string(::getpid()) + ".json"))
+                   .string()) {}
+    ~ScratchStore() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        std::filesystem::remove(path + ".lock", ec);
+    }
+    ScratchStore(const ScratchStore&) = delete;
+    ScratchStore& operator=(const ScratchStore&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,13 +183,9 @@ int main(int argc, char** argv) {
     fpskit::set_nav_cache_dir(nav_cache == "off" ? "" : nav_cache);
     if (opt.check_nav) {
         // The levels are picked through the stored progress: a store of its own.
-        std::filesystem::path store = std::filesystem::temp_directory_path() /
-                                      ("fireteam-check-nav-" + std::to_string(::getpid()) + ".json");
-        engine::stored_settings().open(store.string());
-        int status = app::check_nav(assets);
-        std::error_code ec;
-        std::filesystem::remove(store, ec);
-        return status;
+        ScratchStore store("check-nav");
+        engine::stored_settings().open(store.path);
+        return app::check_nav(assets);
     }
 
     if (!opt.log_file.empty() && !engine::Log::open_file(opt.log_file)) {
@@ -193,17 +206,29 @@ int main(int argc, char** argv) {
     engine::random().seed(opt.seed);
     engine::screen() = {opt.screen_width, opt.screen_height};
 
-    std::string settings_path = opt.settings.empty() ? engine::StoredSettings::default_path() : opt.settings;
-    if (opt.fresh_settings) {
-        std::error_code ec;
-        std::filesystem::remove(settings_path, ec);
-    }
-    engine::stored_settings().open(settings_path);
-    // A bot's run on a fresh store keeps nothing worth waiting for the disk for.
-    if (opt.fresh_settings && (opt.autopilot || replay)) engine::stored_settings().set_flush(false);
+    // The bot's runs (the autopilot, a replay, the attract mode) never touch the player's
+    // save: without --settings they play on a scratch store of their own.
+    const bool tool_run = opt.autopilot || replay;
+    std::unique_ptr<ScratchStore> scratch;
+    if (tool_run && opt.settings.empty()) scratch = std::make_unique<ScratchStore>("run");
+    std::string settings_path = scratch ? scratch->path
+                                : opt.settings.empty() ? engine::StoredSettings::default_path()
+                                                       : opt.settings;
     try {
+        if (opt.fresh_settings) engine::stored_settings().open_fresh(settings_path);
+        else engine::stored_settings().open(settings_path);
+    } catch (const engine::DataError& e) {
+        std::cerr << "fireteam: --settings: " << e.what() << "\n";
+        return 2;
+    }
+    // A bot's run on a fresh store keeps nothing worth waiting for the disk for.
+    if ((opt.fresh_settings || scratch) && tool_run) engine::stored_settings().set_flush(false);
+    try {
+        // --set lasts this run: whatever it changes in the store is forgotten, not saved.
+        const bool was_dirty = engine::stored_settings().dirty();
         for (const auto& [name, value] : opt.set_options)
             platform::options::set_text(name, value, true);
+        if (!was_dirty) engine::stored_settings().forget_changes();
     } catch (const engine::DataError& e) {
         std::cerr << "fireteam: --set: " << e.what() << "\n";
         return 2;

@@ -50,7 +50,7 @@ std::string usage_text() {
            "  --assets DIR        the assets folder (scenes/, prefabs/, sounds/, ...)\n"
            "  --scene NAME        the scene to open with (default: splash)\n"
            "  --settings FILE     the stored-settings file (default: the user's data folder)\n"
-           "  --fresh-settings    start from an empty settings store (the file is replaced)\n"
+           "  --fresh-settings    start the --settings FILE from empty (the file is replaced)\n"
            "  --exec FILE         run a console script, then exit with its status\n"
            "  --frames N          run N frames, then exit\n"
            "  --seconds S         run S seconds of frames, then exit\n"
@@ -171,6 +171,9 @@ Options parse_options(int argc, char** argv) {
     if (o.seconds && *o.seconds / o.frame_time > engine::max_frames_per_request)
         throw std::invalid_argument("--seconds takes at most " + frame_limit +
                                     " frames of the frame time");
+    // Without a named store it would wipe the player's save.
+    if (o.fresh_settings && o.settings.empty())
+        throw std::invalid_argument("--fresh-settings needs --settings FILE (it never empties the player's store)");
     if (o.attract && !o.record.empty()) throw std::invalid_argument("--record takes one level, not --attract");
     if (!o.record.empty() && !o.autopilot)
         throw std::invalid_argument("--record needs --autopilot (it records the autopilot's run)");

@@ -50,6 +50,7 @@ void DirectionRegister::on_created() {
         // asked for from now on work, and this register goes as before.
         if (_playerCamera) live->_playerCamera = _playerCamera;
         if (_player) live->_player = _player;
+        live->DropIndicatorsOfGoneTargets();
         o.destroy();
         return;
     }
@@ -87,6 +88,17 @@ DirectionIndicator* DirectionRegister::CreateDirectionIndicator(
         if (DirectionRegister* r = self.get()) r->createdIndicators.Remove(key, value);
     });
     return indicator;
+}
+
+void DirectionRegister::DropIndicatorsOfGoneTargets() {
+    createdIndicators.RemoveKeysIf([](const engine::Ref<engine::Transform>& target,
+                                      const IndicatorMap::List& list) {
+        engine::Transform* t = target.get();
+        if (t && !t->object().destroy_pending()) return false;
+        for (const engine::Ref<DirectionIndicator>& i : list)
+            if (DirectionIndicator* indicator = i.get()) indicator->object().destroy();
+        return true;
+    });
 }
 
 void DirectionRegister::ClearIndicators() {

@@ -9,7 +9,9 @@
 // interface layer (a CanvasRenderer and a RectTransform are required
 // companions, added when missing); they go with it. The first register becomes
 // Instance and survives scene loads; a later one destroys its own object as it
-// is created.
+// is created. What the register holds belongs to the scene that asked for it: when
+// a later scene's register arrives, the indicators of targets that went with the
+// old scene are destroyed and forgotten, so a long session does not pile them up.
 //
 // Bad input: an empty template slot, or a kind beyond the template list, logs
 // "Cant find DirectionIndicator '<kind>' object in DirectionRegister" and gives
@@ -71,6 +73,8 @@ private:
                                    DirectionIndicator*& directionIndicator);
 
     static engine::Ref<DirectionRegister>& instance_slot();
+    // Destroys and forgets the indicators whose target is gone.
+    void DropIndicatorsOfGoneTargets();
 
     engine::Ref<engine::Camera> _playerCamera;
     engine::Ref<engine::Transform> _player;

@@ -2,10 +2,13 @@
 //   indicators PATH                 print the indicators the register keeps for the
 //                                   object at PATH, in creation order ("none": none)
 //   expect-indicators PATH N        fail unless the register keeps N live indicators for it
+//   expect-register-size MAX        fail when the register holds more than MAX indicators
+//                                   (its children) or keeps more than MAX targets
 #include <string>
 
 #include "engine/console/console.h"
 #include "engine/scene/scene_object.h"
+#include "engine/types/json_text.h"
 #include "indicators/direction_register.h"
 
 namespace Vektra {
@@ -35,9 +38,34 @@ std::string describe(const std::vector<engine::Ref<DirectionIndicator>>* list, i
     return text.empty() ? "none" : text;
 }
 
+int count_argument(const std::string& command, const std::string& text) {
+    try {
+        size_t used = 0;
+        int n = std::stoi(text, &used);
+        if (used != text.size() || n < 0) throw std::invalid_argument("count");
+        return n;
+    } catch (const std::logic_error&) {
+        throw engine::DataError(command + ": not a count: " + engine::excerpt(text));
+    }
+}
+
 }  // namespace
 
 void install_indicator_commands() {
+    Console::add_command(
+        "expect-register-size", "expect-register-size MAX",
+        [](Console&, const Console::Args& args, std::string_view) {
+            if (args.size() != 1) throw engine::DataError("usage: expect-register-size MAX");
+            const int most = count_argument("expect-register-size", args[0]);
+            DirectionRegister* r = DirectionRegister::Instance();
+            if (!r) throw engine::ExpectationFailed("no live DirectionRegister");
+            const int children = r->transform().child_count();
+            const size_t targets = r->target_count();
+            if (children > most || targets > size_t(most))
+                throw engine::ExpectationFailed(
+                    "expected at most " + std::to_string(most) + " indicators in the register, found " +
+                    std::to_string(children) + " for " + std::to_string(targets) + " targets");
+        });
     Console::add_command("indicators", "indicators PATH",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              if (args.size() != 1)

@@ -157,7 +157,10 @@ Frontend::Frontend(Window& window, engine::World& world)
         platform::sound::SoundManager::instance().set_backend(std::move(audio));
         audio_installed_ = true;
     } else {
-        engine::Log::warning("No audio device (" + why + "); sound is silent");
+        // Said once a run, not again for every level that opens a window.
+        static bool said = false;
+        if (!said) engine::Log::warning("No audio device (" + why + "); sound is silent");
+        said = true;
     }
     engine::Application::instance().set_opener(open_with_desktop);
 }

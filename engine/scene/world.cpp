@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/copy.h"
+#include "engine/settings/stored_settings.h"
 #include "engine/types/contexts.h"
 
 namespace engine {
@@ -543,6 +544,8 @@ void World::step_frame(float unscaled_delta) {
     scheduler_.resume_end_of_frame();  // 10
     end_hooks();                   // 11
     process_destroys();            // 12
+    // What the player changed is on disk within a second, whatever ends the process later.
+    stored_settings().save_if_due();
 }
 
 void World::step_frames(int count, float unscaled_delta) {

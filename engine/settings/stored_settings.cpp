@@ -1,6 +1,7 @@
 #include "engine/settings/stored_settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/types/data_error.h"
@@ -126,9 +129,13 @@ std::string to_text(const Values& values) {
     return doc.dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-// Fills `out` from a store document, or says what is wrong with it.
+// Fills `out` from a store document, or says what is wrong with it. Only a document that
+// is not a store at all fails; a value that is not what its section holds, a key in two
+// sections or an unknown member is left out (it reads as its default) and named in
+// `dropped`, so that one bad value never costs the rest of the store.
 template <typename Values>
-bool from_text(const std::string& text, Values& out, std::string& why) {
+bool from_text(const std::string& text, Values& out, std::string& why,
+               std::vector<std::string>& dropped) {
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         why = "not valid JSON";
@@ -144,15 +151,16 @@ bool from_text(const std::string& text, Values& out, std::string& why) {
         why = "missing or unknown \"version\"";
         return false;
     }
+    std::set<std::string, std::less<>> in_two_sections;
     for (const auto& [section, entries] : doc.items()) {
         if (section == "version") continue;
         if (section != "ints" && section != "floats" && section != "strings") {
-            why = "unknown member " + in_quotes(section);
-            return false;
+            dropped.push_back("unknown member " + in_quotes(excerpt(section)));
+            continue;
         }
         if (!entries.is_object()) {
-            why = in_quotes(section) + " is not an object";
-            return false;
+            dropped.push_back(in_quotes(section) + " is not an object");
+            continue;
         }
         for (const auto& [key, j] : entries.items()) {
             typename Values::mapped_type value;
@@ -174,12 +182,17 @@ bool from_text(const std::string& text, Values& out, std::string& why) {
                 expected = "a string";
             }
             if (!ok) {
-                why = in_quotes(section) + "." + in_quotes(key) + " is not " + expected;
-                return false;
+                dropped.push_back(in_quotes(section) + "." + in_quotes(excerpt(key)) + " is not " +
+                                  expected);
+                continue;
             }
+            if (in_two_sections.count(key)) continue;
             if (!out.emplace(key, std::move(value)).second) {
-                why = "key " + in_quotes(key) + " appears in more than one section";
-                return false;
+                // Which of the two was meant cannot be told: neither counts.
+                out.erase(out.find(key));
+                in_two_sections.insert(key);
+                dropped.push_back("key " + in_quotes(excerpt(key)) +
+                                  " appears in more than one section");
             }
         }
     }
@@ -323,17 +336,122 @@ std::string replace_file(const std::string& path, const std::string& tmp, const 
     return failure;
 }
 
+// A symbolic link is followed (the store is written where it points, and the link stays),
+// also to a file that does not exist yet. A loop of links is left for open() to refuse.
+std::string through_links(const std::string& given) {
+    fs::path path = given;
+    bool followed = false;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(path, ec)) break;
+        fs::path target = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+        followed = true;
+    }
+    return followed ? path.lexically_normal().string() : given;
+}
+
+// The folder, pipe or device a store path names instead of a file, or "" for a regular
+// file or nothing at all.
+std::string not_a_file(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a pipe";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
+}
+
+// ---- the lock ------------------------------------------------------------------------------
+//
+// A running copy of the game holds an exclusive lock on `<store>.lock` for as long as it has
+// the store open, so that two copies never both write it (one would lose the other's coins).
+// The lock is between processes: stores of one process on the same file share it.
+
+struct HeldLock {
+    int fd = -1;
+    int users = 0;
+};
+
+std::map<std::string, HeldLock>& held_locks() {
+    static std::map<std::string, HeldLock> locks;
+    return locks;
+}
+
+// True when this process holds the store's lock (taking it if no other process has it).
+bool take_lock(const std::string& path) {
+    HeldLock& held = held_locks()[path];
+    if (held.users > 0) {
+        ++held.users;
+        return true;
+    }
+    const std::string lock_path = path + ".lock";
+    int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+    if (fd < 0) {
+        held_locks().erase(path);
+        // A folder that cannot hold a lock file cannot hold the store either; saving says so.
+        return true;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        ::close(fd);
+        held_locks().erase(path);
+        return errno != EWOULDBLOCK;
+    }
+    held.fd = fd;
+    held.users = 1;
+    return true;
+}
+
+void release_lock(const std::string& path) {
+    auto it = held_locks().find(path);
+    if (it == held_locks().end() || --it->second.users > 0) return;
+    ::close(it->second.fd);  // releases the lock
+    held_locks().erase(it);
+}
+
 }  // namespace
 
 // ---- StoredSettings ----------------------------------------------------------------------
 
-void StoredSettings::open(const std::string& path) {
-    assert(!path.empty() && "stored settings need a file");
-    path_ = path;
+StoredSettings::~StoredSettings() {
+    if (locked_) release_lock(path_);
+}
+
+void StoredSettings::open(const std::string& path) { open_store(path, true); }
+
+void StoredSettings::open_fresh(const std::string& path) {
+    open_store(path, false);
+    // The first save writes the empty store over whatever was there.
+    mark_dirty();
+}
+
+void StoredSettings::forget_changes() {
+    if (!dirty_) return;
+    values_ = saved_;
+    dirty_ = false;
+    ++revision_;
+}
+
+void StoredSettings::open_store(const std::string& given_path, bool read) {
+    assert(!given_path.empty() && "stored settings need a file");
+    if (locked_) release_lock(path_);
+    locked_ = false;
+    read_only_ = false;
     values_.clear();
+    saved_.clear();
     dirty_ = false;
     ++revision_;
     aside_pending_ = false;
+
+    const std::string path = through_links(given_path);
+    path_ = path;
+    if (std::string what = not_a_file(path); !what.empty()) {
+        path_.clear();
+        throw DataError(std::string(kLogPrefix) + given_path + " is " + what +
+                        ", not a settings file");
+    }
 
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) {
@@ -345,6 +463,14 @@ void StoredSettings::open(const std::string& path) {
         }
     }
     remove_stale_temporaries(path);
+    locked_ = take_lock(path);
+    if (!locked_) {
+        read_only_ = true;
+        Log::warning(std::string(kLogPrefix) + path +
+                     " is in use by another running copy of the game: this copy reads it but "
+                     "saves nothing");
+    }
+    if (!read) return;
 
     std::string text;
     std::string why;
@@ -357,8 +483,13 @@ void StoredSettings::open(const std::string& path) {
             break;
         case ReadResult::ok: {
             Values loaded;
-            if (from_text(text, loaded, why)) {
+            std::vector<std::string> dropped;
+            if (from_text(text, loaded, why, dropped)) {
                 values_ = std::move(loaded);
+                saved_ = values_;
+                for (const std::string& d : dropped)
+                    Log::warning(std::string(kLogPrefix) + path + ": " + d +
+                                 "; it reads as its default, the other values are kept");
                 return;
             }
             break;
@@ -382,7 +513,7 @@ bool StoredSettings::save() {
         Log::error(std::string(kLogPrefix) + "cannot save: no store file was opened");
         return false;
     }
-    if (!dirty_) return true;
+    if (!dirty_ || read_only_) return true;
     if (aside_pending_) {
         std::string moved_to;
         int err = 0;
@@ -402,7 +533,18 @@ bool StoredSettings::save() {
         return false;
     }
     dirty_ = false;
+    saved_ = values_;
     return true;
+}
+
+bool StoredSettings::save_if_due() {
+    if (!dirty_ || read_only_ || path_.empty()) return true;
+    if (Clock::now() - dirty_since_ < kSaveDelay) return true;
+    if (save()) return true;
+    // A failed save (a full disk, a read-only folder) is retried now and then, not every
+    // frame, so it logs once in a while.
+    dirty_since_ = Clock::now() + std::chrono::seconds(30);
+    return false;
 }
 
 template <typename T>
@@ -441,7 +583,7 @@ void StoredSettings::set_value(std::string_view key, Value value) {
         values_.emplace(std::string(key), std::move(value));
     else
         it->second = std::move(value);
-    dirty_ = true;
+    mark_dirty();
     ++revision_;
 }
 
@@ -468,6 +610,11 @@ void StoredSettings::set_string(std::string_view key, std::string_view value) {
     set_value(key, std::string(value));
 }
 
+void StoredSettings::mark_dirty() {
+    if (!dirty_) dirty_since_ = Clock::now();
+    dirty_ = true;
+}
+
 bool StoredSettings::has_key(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
@@ -476,14 +623,14 @@ void StoredSettings::delete_key(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    dirty_ = true;
+    mark_dirty();
     ++revision_;
 }
 
 void StoredSettings::delete_all() {
     if (values_.empty()) return;
     values_.clear();
-    dirty_ = true;
+    mark_dirty();
     ++revision_;
 }
 

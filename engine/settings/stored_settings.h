@@ -5,9 +5,20 @@
 // The file is never written in place: save() writes a temporary next to it, flushes it
 // to disk and renames it over the store, so a crash at any moment leaves either the old
 // or the new store, never a mix. A store that cannot be read is moved aside (kept, never
-// overwritten) and the game starts from defaults.
+// overwritten) and the game starts from defaults; a store that reads but holds a bad
+// value (a float or integer out of range, a key in two sections) keeps every other value,
+// and the bad one reads as its default with one warning.
+//
+// Only a regular file (or nothing yet) can be a store: a folder, pipe or device is refused.
+// A symbolic link is written through to the file it points at.
+//
+// One running copy of the game owns a store: open() takes an exclusive lock on
+// `<path>.lock` for as long as the store stays open. A second copy opening the same store
+// says so once, reads it and saves nothing (its changes last for its run), so two copies
+// never overwrite each other's progress.
 //
 // Not thread-safe: the game reads and writes it from the frame loop only.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,16 +33,34 @@ public:
     // Sets the store file and replaces the values in memory with its contents. Missing
     // parent folders are created. A missing file gives an empty store; an unreadable one
     // is renamed to `<path>.corrupt-<N>` with one warning, and the store starts empty.
+    // A path naming a folder, pipe or device raises a DataError and opens nothing.
     void open(const std::string& path);
+    // open() without reading: the store starts empty and its first save replaces the file
+    // (refused, as by open(), for anything but a regular file or nothing).
+    void open_fresh(const std::string& path);
+    StoredSettings() = default;
+    StoredSettings(const StoredSettings&) = delete;
+    StoredSettings& operator=(const StoredSettings&) = delete;
+    ~StoredSettings();
+    // The file written: the given path, or the file a symbolic link there points at.
     const std::string& path() const { return path_; }
+    // Another running copy holds the store: saves write nothing.
+    bool read_only() const { return read_only_; }
 
     // Writes every value to the store file. On failure logs one error naming the file and
     // the reason, leaves the previous file as it was, keeps the values and returns false.
     // Does nothing (and succeeds) when nothing changed since the last open or save.
     bool save();
+    // Saves once a change has waited kSaveDelay, so that what the player changes is on
+    // disk within a second even if the game is killed later; the frame loop calls it.
+    // Quick runs of changes (a slider held down) make one write. False when a save failed.
+    bool save_if_due();
+    static constexpr std::chrono::milliseconds kSaveDelay{400};
     // Off: saves still write a temporary and rename it (never a mix) but do not wait
     // for the disk (a scratch store, such as an autopilot run's fresh one). On by default.
     void set_flush(bool flush) { flush_ = flush; }
+    // Back to what was last opened or saved: changes since are dropped, never written.
+    void forget_changes();
     // True when the values in memory differ from what was last opened or saved.
     bool dirty() const { return dirty_; }
     // Grows on every open and every change of a value, so readers that keep what they
@@ -62,15 +91,24 @@ private:
     using Value = std::variant<int32_t, float, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
 
+    using Clock = std::chrono::steady_clock;
+
     void set_value(std::string_view key, Value value);
+    void mark_dirty();
     template <typename T>
     const T* find(std::string_view key) const;
 
+    void open_store(const std::string& path, bool read);
+
     Values values_;
+    Values saved_;  // what the file holds, as far as this store knows
     std::string path_;
     bool dirty_ = false;
     bool flush_ = true;
     uint64_t revision_ = 0;
+    Clock::time_point dirty_since_{};
+    bool locked_ = false;
+    bool read_only_ = false;
     // The store file could not be read nor moved aside at open; it is moved before the
     // next write so that it is never replaced.
     bool aside_pending_ = false;

@@ -53,6 +53,13 @@ public:
 
     void Clear() { dict.clear(); }
 
+    // Calls `gone(key, list)` for every key whose list it says to drop, then drops those keys.
+    template <typename Gone>
+    void RemoveKeysIf(Gone gone) {
+        for (auto it = dict.begin(); it != dict.end();)
+            it = gone(it->first, it->second) ? dict.erase(it) : std::next(it);
+    }
+
     size_t key_count() const { return dict.size(); }
 
 private:

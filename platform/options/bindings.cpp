@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
@@ -45,6 +46,7 @@ struct Cache {
     std::array<Key, action_count> keys{};
     std::array<std::optional<PadButton>, action_count> pads{};
     std::array<bool, action_count> key_warned{}, pad_warned{};
+    std::array<bool, action_count> key_shared_warned{}, pad_shared_warned{};
 };
 
 Cache& cache() {
@@ -90,6 +92,41 @@ T read_one(std::string_view prefix, const ActionInfo& a, T def, bool& warned, Fr
     return def;
 }
 
+// One key (or button) on two actions cannot work for both, and the Keys tab never binds it so:
+// a store that says so was edited by hand. Each action whose stored binding is shared takes
+// its default (which no other default shares) with one warning, until no binding is shared.
+template <typename T, typename Default, typename Name>
+void refuse_shared(std::string_view prefix, std::array<T, action_count>& bound,
+                   std::array<bool, action_count>& warned, Default def, Name name) {
+    std::array<bool, action_count> shared{};
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::array<int, action_count> shared_with{};
+        shared_with.fill(-1);
+        for (int i = 0; i < action_count; ++i) {
+            const T b = bound[size_t(i)];
+            if (b == def(table[size_t(i)])) continue;
+            if constexpr (!std::is_same_v<T, Key>)
+                if (!b) continue;  // "none" on two actions is fine
+            for (int j = 0; j < action_count && shared_with[size_t(i)] < 0; ++j)
+                if (j != i && bound[size_t(j)] == b) shared_with[size_t(i)] = j;
+        }
+        for (int i = 0; i < action_count; ++i) {
+            const int j = shared_with[size_t(i)];
+            if (j < 0) continue;
+            if (!warned[size_t(i)])
+                engine::Log::warning("Options: " + stored_key(prefix, table[size_t(i)]) + " holds \"" +
+                                     name(bound[size_t(i)]) + "\", which " +
+                                     stored_key(prefix, table[size_t(j)]) +
+                                     " holds too; using the default");
+            warned[size_t(i)] = shared[size_t(i)] = changed = true;
+            bound[size_t(i)] = def(table[size_t(i)]);
+        }
+    }
+    for (int i = 0; i < action_count; ++i)
+        if (!shared[size_t(i)]) warned[size_t(i)] = false;
+}
+
 void refresh() {
     Cache& c = cache();
     uint64_t rev = engine::stored_settings().revision();
@@ -102,6 +139,11 @@ void refresh() {
                                 pad_from_name);
         c.pads[i] = pad < 0 ? std::nullopt : std::optional<PadButton>(PadButton(pad));
     }
+    refuse_shared(key_prefix, c.keys, c.key_shared_warned, [](const ActionInfo& a) { return a.key; },
+                  [](Key k) { return std::string(input::key_name(k)); });
+    refuse_shared(
+        pad_prefix, c.pads, c.pad_shared_warned, [](const ActionInfo& a) { return a.pad; },
+        [](std::optional<PadButton> b) { return std::string(input::pad_button_name(*b)); });
 }
 
 bool free_second(std::optional<Key> k, Action a) {

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
+#include "engine/types/data_error.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -58,6 +60,9 @@ void write_bytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
+
+// A store and the lock file a running copy holds while it has the store open.
+const std::vector<std::string> kStoreFiles = {"settings.json", "settings.json.lock"};
 
 size_t count_level(const LogCapture& log, LogLevel level) {
     return size_t(std::count_if(log.lines().begin(), log.lines().end(),
@@ -182,7 +187,7 @@ TEST(StoredSettings, AStoreThatDoesNotFlushStillSavesWholeFilesByRenaming) {
         fresh.open(path);
         EXPECT_EQ(fresh.get_int("coins", -1), 100 * i);
     }
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"settings.json"});  // no temporary left
+    EXPECT_EQ(dir.names(), kStoreFiles);  // no temporary left
 }
 
 TEST(StoredSettings, DirtyFollowsChangesSinceTheLastSave) {
@@ -295,13 +300,8 @@ TEST(StoredSettings, CorruptStoreIsMovedAsideAndTheGameStartsFromDefaults) {
         {"empty file", ""},
         {"truncated JSON", R"({"version": 1, "ints": {"level": 3}, "strings": {"na)"},
         {"array instead of object", "[1, 2, 3]"},
-        {"string where an int belongs", R"({"version": 1, "ints": {"level": "7"}})"},
-        {"int out of range", R"({"version": 1, "ints": {"level": 2147483648}})"},
-        {"float out of range", R"({"version": 1, "floats": {"volume": 1e39}})"},
-        {"section not an object", R"({"version": 1, "floats": [0.5]})"},
         {"unknown version", R"({"version": 2, "ints": {"level": 3}})"},
         {"no version", R"({"ints": {"level": 3}})"},
-        {"key in two sections", R"({"version": 1, "ints": {"level": 3}, "floats": {"level": 3}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,6 +334,223 @@ TEST(StoredSettings, CorruptStoreIsMovedAsideAndTheGameStartsFromDefaults) {
         EXPECT_EQ(fresh.get_int("level"), 4);
         EXPECT_EQ(log.lines().size(), 1u);
     }
+}
+
+// One bad value costs only itself: the coins and the unlocked levels stay.
+TEST(StoredSettings, ABadValueReadsAsItsDefaultAndTheRestIsKept) {
+    struct Case {
+        const char* name;
+        std::string bad;  // members added to a store holding good values
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"string where an int belongs", R"("ints": {"level": "7"})", R"("ints"."level" is not a 32-bit integer)"},
+        {"int out of range", R"("ints": {"level": 4294967296})", R"("ints"."level" is not a 32-bit integer)"},
+        {"float out of range", R"("floats": {"level": 1e39})", R"("floats"."level" is not a float)"},
+        {"section not an object", R"("floats": [0.5])", R"("floats" is not an object)"},
+        {"key in two sections", R"("ints": {"level": 3}, "floats": {"level": 3})",
+         R"(key "level" appears in more than one section)"},
+        {"unknown member", R"("colours": {"level": 3})", R"(unknown member "colours")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir / "settings.json";
+        const std::string bytes = R"({"version": 1, "strings": {"coins": "1800", "name": "Ann"}, )" +
+                                  c.bad + "}";
+        write_bytes(path, bytes);
+        LogCapture log;
+        StoredSettings s;
+        s.open(path);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, LogLevel::warning);
+        EXPECT_TRUE(log.contains(path + ": " + c.warning)) << log.lines()[0].text;
+        EXPECT_TRUE(log.contains("reads as its default")) << log.lines()[0].text;
+        EXPECT_FALSE(has_name_containing(dir, ".corrupt-"));
+        EXPECT_EQ(read_bytes(path), bytes);  // nothing written until something changes
+        EXPECT_EQ(s.get_string("coins"), "1800");
+        EXPECT_EQ(s.get_string("name"), "Ann");
+        EXPECT_FALSE(s.has_key("level"));
+        EXPECT_EQ(s.get_int("level", 1), 1);
+    }
+}
+
+// ---- what a store file can be ------------------------------------------------------------
+
+TEST(StoredSettings, OnlyARegularFileIsAStore) {
+    TempDir dir;
+    const std::string folder = dir / "folder";
+    const std::string pipe = dir / "pipe";
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {folder, "a folder"}, {pipe, "a pipe"}, {"/dev/null", "a device"}};
+    for (const auto& [path, what] : cases) {
+        SCOPED_TRACE(path);
+        StoredSettings s;
+        try {
+            s.open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const engine::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(path + " is " + what + ", not a settings file"),
+                      std::string::npos)
+                << e.what();
+        }
+        s.set_int("level", 2);
+        EXPECT_FALSE(s.save());  // nothing is open
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_FALSE(has_name_containing(dir, ".corrupt-"));
+}
+
+TEST(StoredSettings, ALinkedStoreIsWrittenThroughToItsFile) {
+    TempDir dir;
+    const std::string target = dir / "real.json";
+    const std::string link = dir / "settings.json";
+    fs::create_symlink("real.json", link);
+    for (int coins : {100, 200}) {  // a missing file first, then an existing one
+        StoredSettings s;
+        s.open(link);
+        EXPECT_EQ(s.path(), target);
+        EXPECT_EQ(s.get_int("coins"), coins - 100);
+        s.set_int("coins", coins);
+        ASSERT_TRUE(s.save());
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_NE(read_bytes(target).find(std::to_string(coins)), std::string::npos);
+    }
+}
+
+TEST(StoredSettings, AFreshStoreReplacesTheFileAndForgottenChangesAreNotWritten) {
+    TempDir dir;
+    const std::string path = dir / "settings.json";
+    write_bytes(path, R"({"version": 1, "ints": {"coins": 1800}})");
+    StoredSettings s;
+    s.open(path);
+    s.set_float("volume", 0.2f);
+    s.forget_changes();
+    EXPECT_FALSE(s.dirty());
+    EXPECT_FALSE(s.has_key("volume"));
+    EXPECT_EQ(s.get_int("coins"), 1800);
+
+    s.open_fresh(path);
+    EXPECT_FALSE(s.has_key("coins"));
+    ASSERT_TRUE(s.save());
+    StoredSettings again;
+    again.open(path);
+    EXPECT_FALSE(again.has_key("coins"));
+}
+
+// ---- two running copies ------------------------------------------------------------------
+
+// Forks a copy of the game that opens the store, adds `coins`, saves, tells the parent
+// through `ready` and keeps the store open until the parent closes `hold[1]`.
+pid_t copy_adding_coins(const std::string& path, int coins, int ready, const int hold[2]) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    ::close(hold[1]);
+    StoredSettings s;
+    s.open(path);
+    s.set_int("coins", s.get_int("coins") + coins);
+    if (!s.save()) ::_exit(3);
+    char byte = s.read_only() ? 'r' : 'w';
+    if (::write(ready, &byte, 1) != 1) ::_exit(4);
+    while (::read(hold[0], &byte, 1) > 0) {
+    }
+    ::_exit(0);
+}
+
+TEST(StoredSettings, ASecondRunningCopyReadsTheStoreButSavesNothing) {
+    TempDir dir;
+    const std::string path = dir / "settings.json";
+    {
+        StoredSettings s;
+        s.open(path);
+        s.set_int("coins", 1000);
+        ASSERT_TRUE(s.save());
+    }
+    int ready[2], hold[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t first = copy_adding_coins(path, 400, ready[1], hold);
+    ASSERT_GT(first, 0);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'w');
+    // The first copy holds the store: a second one is told so and keeps its coins to itself.
+    const pid_t second = copy_adding_coins(path, 400, ready[1], hold);
+    ASSERT_GT(second, 0);
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'r');
+    ::close(hold[1]);
+    for (pid_t p : {first, second}) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(p, &status, 0), p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::close(hold[0]);
+    {
+        LogCapture log;
+        StoredSettings s;
+        s.open(path);
+        EXPECT_EQ(s.get_int("coins"), 1400);
+        EXPECT_FALSE(s.read_only());
+        // Once the first copy has ended, the next one owns the store.
+        s.set_int("coins", 1800);
+        ASSERT_TRUE(s.save());
+        EXPECT_TRUE(log.lines().empty());
+    }
+    StoredSettings s;
+    s.open(path);
+    EXPECT_EQ(s.get_int("coins"), 1800);
+}
+
+// What the player changes is on disk within a second while the game runs, so killing it
+// two seconds later loses nothing.
+TEST(StoredSettings, AChangeIsOnDiskWithinASecondOfTheGameRunning) {
+    TempDir dir;
+    const std::string path = dir / "settings.json";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::stored_settings().open(path);
+        engine::World world;
+        engine::stored_settings().set_float("opt.field_of_view", 95.0f);
+        char byte = 'c';
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(4);
+        for (;;) {
+            world.step_frame(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    StoredSettings s;
+    s.open(path);
+    EXPECT_EQ(s.get_float("opt.field_of_view"), 95.0f);
+}
+
+TEST(StoredSettings, StoresOfOneProcessShareTheLock) {
+    TempDir dir;
+    const std::string path = dir / "settings.json";
+    LogCapture log;
+    StoredSettings a, b;
+    a.open(path);
+    b.open(path);
+    EXPECT_FALSE(a.read_only());
+    EXPECT_FALSE(b.read_only());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 // ---- failed saves ---------------------------------------------------------------------------
@@ -405,7 +622,7 @@ TEST(StoredSettings, FailedSaveKeepsTheOldFileAndTheValues) {
         EXPECT_TRUE(log.contains("cannot save " + path)) << log.lines()[0].text;
         EXPECT_TRUE(log.contains(std::strerror(c.expected_errno))) << log.lines()[0].text;
         EXPECT_EQ(read_bytes(path), old_bytes);
-        EXPECT_EQ(dir.names(), std::vector<std::string>{"settings.json"});  // temporary gone
+        EXPECT_EQ(dir.names(), kStoreFiles);  // temporary gone
         EXPECT_EQ(s.get_int("level"), 4);
         EXPECT_EQ(s.get_string("name"), std::string(300, 'n'));
         EXPECT_TRUE(s.dirty());
@@ -520,7 +737,7 @@ TEST(StoredSettings, KilledWriterNeverLeavesAHalfWrittenStore) {
     }
     EXPECT_GT(last, 0);
     // The last open removed the temporaries the killed writers left behind.
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(dir.names(), kStoreFiles);
     RecordProperty("generations", last);
     RecordProperty("kills_leaving_a_temporary", leftovers);
 }

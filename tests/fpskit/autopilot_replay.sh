@@ -8,7 +8,9 @@ mkdir -p "$work"
 record="$work/level$level.input"
 played=$("$fireteam" --headless --assets "$assets" --settings "$work/played.json" --fresh-settings \
            --autopilot --level "$level" --seed "$seed" --record "$record" 2>/dev/null)
-replayed=$("$fireteam" --headless --assets "$assets" --settings "$work/replayed.json" --fresh-settings \
+# The replay runs on a store with coins of its own: the hash does not depend on them.
+printf '{"version": 1, "ints": {"coins": 1234}}\n' >"$work/replayed.json"
+replayed=$("$fireteam" --headless --assets "$assets" --settings "$work/replayed.json" \
              --replay "$record" 2>/dev/null)
 echo "played:   $played"
 echo "replayed: $replayed"

@@ -311,6 +311,29 @@ TEST_F(RegisterTest, ClearIndicatorsEmptiesTheMapAndRemovesEveryChildWithoutCall
     EXPECT_EQ(live_indicators(a), 1u);
 }
 
+// The register lasts the run, but what it holds for a scene goes with the scene: as each
+// level's scene arrives with its own register, the indicators of the targets that went
+// with the scene before are destroyed, so playing level after level piles none up.
+TEST_F(RegisterTest, IndicatorsOfAnEarlierSceneGoWhenTheNextSceneArrives) {
+    make_template<PointDirectionIndicator>(DirectionIndicatorType::Waypoint);
+    engine::Transform& lasting = make_target("Lasting", behind);
+    lasting.object().set_survive_scene_load(true);
+    create(lasting, DirectionIndicatorType::Waypoint);
+    for (int level = 1; level <= 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        load_text(R"({"objects": [{"name": "Objective"},
+            {"name": "IndicatorCanvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Register", "components": [{"type": "DirectionRegister"}]}]}]})");
+        step();
+        ASSERT_EQ(DirectionRegister::Instance(), reg);
+        create(object("Objective").transform(), DirectionIndicatorType::Waypoint);
+        step();
+        EXPECT_EQ(register_children(), 2);  // the lasting target's and this scene's
+        EXPECT_EQ(reg->target_count(), 2u);
+    }
+    EXPECT_EQ(live_indicators(lasting), 1u);
+}
+
 TEST_F(RegisterTest, IndicatorDestroyedByOtherMeansIsNotReused) {
     make_template<PointDirectionIndicator>(DirectionIndicatorType::Point);
     engine::Transform& target = make_target("Tank", behind);

@@ -34,6 +34,7 @@ protected:
         engine::stored_settings().delete_all();
         reset_cache();
         fs::remove(path_);
+        fs::remove(path_ + ".lock");
     }
     // Saves the store and opens it again, as the next run of the game does.
     void restart() {
@@ -200,6 +201,31 @@ TEST_F(BindingsTest, AStoredNameOfNoKeyFallsBackWithOneWarning) {
     EXPECT_EQ(key_of(Action::Jump), Key::Space);
     EXPECT_EQ(log.count("opt.key.jump holds \"Spacebar\""), 1u);
     EXPECT_EQ(log.count("opt.pad.jump holds \"Z\""), 1u);
+}
+
+// A store edited by hand that puts one key (or button) on two actions: neither binding that
+// shares it counts, as the Keys tab never binds so, and each says so once.
+TEST_F(BindingsTest, AStoredKeyOnTwoActionsIsRefusedWithOneWarning) {
+    auto& s = engine::stored_settings();
+    s.set_string("opt.key.jump", "R");    // the reload key's default
+    s.set_string("opt.key.fire", "G");
+    s.set_string("opt.key.knife", "G");   // two stored on one key
+    s.set_string("opt.pad.reload", "A");  // the jump button's default
+    EXPECT_EQ(key_of(Action::Jump), Key::Space);
+    EXPECT_EQ(key_of(Action::Reload), Key::R);
+    EXPECT_EQ(key_of(Action::Fire), Key::Mouse0);
+    EXPECT_EQ(key_of(Action::Knife), Key::V);
+    EXPECT_EQ(pad_of(Action::Reload), PadButton::X);
+    EXPECT_EQ(pad_of(Action::Jump), PadButton::A);
+    s.set_int("unrelated", 1);
+    EXPECT_EQ(key_of(Action::Jump), Key::Space);
+    EXPECT_EQ(log.count("opt.key.jump holds \"R\", which opt.key.reload holds too"), 1u);
+    EXPECT_EQ(log.count("opt.key.fire holds \"G\""), 1u);
+    EXPECT_EQ(log.count("opt.key.knife holds \"G\""), 1u);
+    EXPECT_EQ(log.count("opt.pad.reload holds \"A\""), 1u);
+    // A binding made through the Keys tab swaps, so what it stores is never refused.
+    bind_key(Action::Jump, Key::J);
+    EXPECT_EQ(key_of(Action::Jump), Key::J);
 }
 
 TEST_F(BindingsTest, TheConsoleBindsAndReportsTheSwap) {
