@@ -31,6 +31,7 @@ std::string status_line() {
 
 void install_loading_commands() {
     Console::add_command("loading-load", "loading-load TARGET BOOL LOADING_SCENE",
+                         "start a load (BOOL: manual activation)",
                          [](Console&, const Console::Args& a, std::string_view) {
                              const char* usage = "loading-load TARGET BOOL LOADING_SCENE";
                              need(a, 3, usage);
@@ -39,15 +40,16 @@ void install_loading_commands() {
                                                  "\" is not true or false)");
                              LoadingScreen::instance().load(a[0], a[1] == "true", a[2]);
                          });
-    Console::add_command("loading-activate", "loading-activate",
+    Console::add_command("loading-activate", "loading-activate", "set the activation request",
                          [](Console&, const Console::Args&, std::string_view) {
                              LoadingScreen::instance().set_activation_request(true);
                          });
     Console::add_command(
-        "loading-status", "loading-status",
+        "loading-status", "loading-status", "print status, target, progress and error",
         [](Console& c, const Console::Args&, std::string_view) { c.print(status_line()); });
     Console::add_command(
         "expect-loading", "expect-loading idle|loading|waiting|failed",
+        "fail unless the status is idle, loading, waiting or failed",
         [](Console&, const Console::Args& a, std::string_view) {
             need(a, 1, "expect-loading idle|loading|waiting|failed");
             const char* actual = LoadingScreen::status_name(LoadingScreen::instance().status());
@@ -56,7 +58,7 @@ void install_loading_commands() {
             if (a[0] != actual) throw ExpectationFailed(status_line() + ", expected " + a[0]);
         });
     Console::add_command(
-        "expect-loading-progress", "expect-loading-progress N",
+        "expect-loading-progress", "expect-loading-progress N", "fail unless the progress is N",
         [](Console&, const Console::Args& a, std::string_view) {
             need(a, 1, "expect-loading-progress N");
             int want = 0;

@@ -57,6 +57,7 @@ int parse_frames(const Console::Args& a, const char* usage) {
 
 void install_weapon_commands() {
     Console::add_command("player-fire", "player-fire [FRAMES]",
+                         "hold fire for FRAMES frames (default 1) through the input",
                          [](Console& c, const Console::Args& a, std::string_view) {
                              int frames = parse_frames(a, "player-fire [FRAMES]");
                              press(player_input(c, "player-fire"), frames, [](InputState& s) {
@@ -64,23 +65,25 @@ void install_weapon_commands() {
                                  s.fire_pressed = true;
                              });
                          });
-    Console::add_command("player-reload", "player-reload",
+    Console::add_command("player-reload", "player-reload", "press reload for one frame",
                          [](Console& c, const Console::Args&, std::string_view) {
                              press(player_input(c, "player-reload"), 1,
                                    [](InputState& s) { s.reload = true; });
                          });
-    Console::add_command("player-switch", "player-switch",
+    Console::add_command("player-switch", "player-switch", "press the weapon switch for one frame",
                          [](Console& c, const Console::Args&, std::string_view) {
                              press(player_input(c, "player-switch"), 1,
                                    [](InputState& s) { s.switch_weapon = true; });
                          });
-    Console::add_command("player-knife", "player-knife",
+    Console::add_command("player-knife", "player-knife", "press the knife toggle for one frame",
                          [](Console& c, const Console::Args&, std::string_view) {
                              press(player_input(c, "player-knife"), 1,
                                    [](InputState& s) { s.knife = true; });
                          });
     Console::add_command(
-        "weapon-status", "weapon-status", [](Console& c, const Console::Args&, std::string_view) {
+        "weapon-status", "weapon-status",
+        "print the rifle's magazine, spare rounds, reload state and the weapon in hand",
+        [](Console& c, const Console::Args&, std::string_view) {
             engine::World& w = c.world();
             std::string line;
             Weapon* rifle = first_active<Weapon>(w);
