@@ -21,6 +21,7 @@ namespace {
 
 constexpr float on_mesh_distance = 0.75f;  // metres on the ground plane
 constexpr float on_mesh_height = 1.0f;
+constexpr engine::Vec3 snap_box{2, 2, 2};  // the box a checked point is snapped to the mesh in
 constexpr float room_area = 6.0f;          // square metres: a piece this big is a place
 constexpr float sky_height = 12.0f;        // metres looked up for a ceiling
 
@@ -45,7 +46,7 @@ struct LevelCheck {
         ++points;
         fpskit::Navigation& nav = world.service<fpskit::Navigation>();
         engine::Vec3 on{};
-        if (!nav.nearest_point(p, on, {2, 2, 2}) || std::hypot(on.x - p.x, on.z - p.z) > on_mesh_distance ||
+        if (!nav.nearest_point(p, on, snap_box) || std::hypot(on.x - p.x, on.z - p.z) > on_mesh_distance ||
             std::fabs(on.y - p.y) > on_mesh_height) {
             problem("\"" + path + "\" at " + where(p) + " is off the navigation mesh");
             return;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/data/scenes.h"
+#include "engine/core/hash.h"
 #include "engine/types/data_error.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/ui/label.h"
@@ -55,20 +56,14 @@ void set_flags(fpskit::InputState& s, unsigned f) {
     for (unsigned i = 0; i < std::size(b); ++i) *b[i] = (f >> i) & 1u;
 }
 
-// FNV-1a, 64 bits.
-struct Digest {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        auto* c = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
-    }
+struct Digest : engine::Fnv1a {
     void text(std::string_view s) {
-        bytes(s.data(), s.size());
-        bytes("", 1);
+        mix(s);
+        mix("", 1);
     }
     void number(float v) {
         if (v == 0) v = 0;  // one zero
-        bytes(&v, sizeof v);
+        value(v);
     }
 };
 
@@ -219,7 +214,7 @@ uint64_t world_hash(engine::World& world, int coins_before) {
     for (engine::SceneObject* root : world.roots()) digest_object(d, *root);
     // What the run earned, so the hash is the same whatever the store held before it.
     int coins = int(int64_t(engine::stored_settings().get_int(game::keys::coins, 0)) - coins_before);
-    d.bytes(&coins, sizeof coins);
+    d.value(coins);
     return d.h;
 }
 

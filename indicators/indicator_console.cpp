@@ -67,6 +67,8 @@ void install_indicator_commands() {
                     std::to_string(children) + " for " + std::to_string(targets) + " targets");
         });
     Console::add_command("indicators", "indicators PATH",
+                         "print the indicators the register keeps for the object at PATH, in "
+                         "creation order (\"none\": none)",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              if (args.size() != 1)
                                  throw engine::DataError("usage: indicators PATH");
@@ -75,6 +77,7 @@ void install_indicator_commands() {
                          });
     Console::add_command(
         "expect-indicators", "expect-indicators PATH N",
+        "fail unless the register keeps N live indicators for it",
         [](Console& c, const Console::Args& args, std::string_view) {
             if (args.size() != 2) throw engine::DataError("usage: expect-indicators PATH N");
             int want = 0;

@@ -150,7 +150,7 @@ Area read_area(const Console::Args& args, const std::string& usage, const std::s
     need(args, 7, 8, usage);
     Frontend& f = frontend(command);
     need_frame(f, command);
-    Area a{whole(args[0], usage), whole(args[1], usage), whole(args[2], usage),
+    Area a{whole(args[0], usage), whole(args[1], usage),       whole(args[2], usage),
            whole(args[3], usage), colour_args(args, 4, usage), {}};
     check_inside(f.window(), a.x, a.y, a.w, a.h, command);
     f.window().read_pixels(a.x, a.y, a.w, a.h, a.pixels);
@@ -311,29 +311,41 @@ void install_window_commands() {
     installed = true;
     Console::add_command(
         "expect-drawn", "expect-drawn PATH [TOL]",
+        "fail unless the opaque image on PATH shows in its drawn colour near the four corners of "
+        "its rect transform (10% in from each), wherever the layout put it",
         [](Console& c, const Console::Args& args, std::string_view) { check_drawn(c, args); });
     Console::add_command(
         "expect-text", "expect-text PATH [MIN]",
+        "fail unless at least MIN (default 10) pixels inside the label's rectangle are in the "
+        "label's colour",
         [](Console& c, const Console::Args& args, std::string_view) { check_text(c, args); });
-    Console::add_command("expect-shown", "expect-shown PATH",
-                         [](Console& c, const Console::Args& args, std::string_view) {
-                             const engine::SceneObject* first = nullptr;
-                             if (drawn_under(c, args, "expect-shown", first) == 0)
-                                 throw ExpectationFailed(args[0] +
-                                                         ": nothing of it was drawn in the last frame");
-                         });
+    Console::add_command(
+        "expect-shown", "expect-shown PATH",
+        "fail unless the last frame's interface pass drew PATH or an element below it (see-through "
+        "ones are not drawn)",
+        [](Console& c, const Console::Args& args, std::string_view) {
+            const engine::SceneObject* first = nullptr;
+            if (drawn_under(c, args, "expect-shown", first) == 0)
+                throw ExpectationFailed(args[0] + ": nothing of it was drawn in the last frame");
+        });
     Console::add_command("expect-hidden", "expect-hidden PATH",
+                         "fail if it drew PATH or any element below it",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              const engine::SceneObject* first = nullptr;
                              if (size_t n = drawn_under(c, args, "expect-hidden", first))
                                  throw ExpectationFailed(args[0] + ": " + std::to_string(n) +
                                                          " of its elements were drawn in the last "
-                                                         "frame (\"" + first->path() + "\" first)");
+                                                         "frame (\"" +
+                                                         first->path() + "\" first)");
                          });
     Console::add_command(
         "expect-projected", "expect-projected PATH [TOL]",
+        "fail unless the pixel where the main camera projects the centre of PATH's mesh renderer "
+        "shows the renderer's colour under some amount of light (0.3 to 1); for a textured "
+        "material, the mean of the 9x9 pixels there against its colour times the texture's mean "
+        "colour",
         [](Console& c, const Console::Args& args, std::string_view) { check_projected(c, args); });
-    Console::add_command("screenshot", "screenshot FILE",
+    Console::add_command("screenshot", "screenshot FILE", "write the last frame as PNG",
                          [](Console&, const Console::Args& args, std::string_view) {
                              need(args, 1, 1, "screenshot FILE");
                              Frontend& f = frontend("screenshot");
@@ -343,6 +355,7 @@ void install_window_commands() {
                          });
     Console::add_command(
         "expect-pixel", "expect-pixel X Y R G B [TOL]",
+        "fail unless the pixel is that colour (0..255, each channel within TOL, default 12)",
         [](Console&, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-pixel X Y R G B [TOL]";
             need(args, 5, 6, usage);
@@ -361,6 +374,8 @@ void install_window_commands() {
         });
     Console::add_command(
         "expect-area", "expect-area X Y W H R G B [TOL]",
+        "fail unless every pixel of the rectangle is that colour (each channel within TOL, default "
+        "12)",
         [](Console&, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-area X Y W H R G B [TOL]";
             Area a = read_area(args, usage, "expect-area");
@@ -381,6 +396,8 @@ void install_window_commands() {
         });
     Console::add_command(
         "expect-ink", "expect-ink X Y W H R G B [MIN]",
+        "fail unless at least MIN (default 1) pixels of the rectangle differ from R G B by more "
+        "than 48 on some channel (text drawn over a plain ground)",
         [](Console&, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-ink X Y W H R G B [MIN]";
             Area a = read_area(args, usage, "expect-ink");
@@ -397,6 +414,8 @@ void install_window_commands() {
         });
     Console::add_command(
         "expect-png-pixel", "expect-png-pixel FILE X Y R G B [TOL]",
+        "fail unless the pixel of the written PNG FILE is that colour (each channel within TOL, "
+        "default 12)",
         [](Console&, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-png-pixel FILE X Y R G B [TOL]";
             need(args, 6, 7, usage);
@@ -422,6 +441,7 @@ void install_window_commands() {
                                         " " + args[5] + " within " + std::to_string(tol));
         });
     Console::add_command("window-size", "window-size W H",
+                         "resize the window (the screen size follows)",
                          [](Console&, const Console::Args& args, std::string_view) {
                              const std::string usage = "window-size W H";
                              need(args, 2, 2, usage);
@@ -431,14 +451,14 @@ void install_window_commands() {
                              frontend("window-size").resize(w, h);
                          });
     Console::add_command(
-        "console-overlay", "console-overlay open|close",
+        "console-overlay", "console-overlay open|close", "show or hide the in-game console",
         [](Console&, const Console::Args& args, std::string_view) {
             need(args, 1, 1, "console-overlay open|close");
             if (args[0] != "open" && args[0] != "close")
                 throw DataError("usage: console-overlay open|close");
             frontend("console-overlay").console_overlay().set_open(args[0] == "open");
         });
-    Console::add_command("gizmos", "gizmos on|off",
+    Console::add_command("gizmos", "gizmos on|off", "draw the gizmo pass or not",
                          [](Console&, const Console::Args& args, std::string_view) {
                              need(args, 1, 1, "gizmos on|off");
                              if (args[0] != "on" && args[0] != "off")
@@ -447,6 +467,7 @@ void install_window_commands() {
                          });
     Console::add_command(
         "window-click", "window-click X Y [BUTTON] | PATH",
+        "a mouse click (button 0 left, 1 right) as SDL events",
         [](Console& console, const Console::Args& args, std::string_view) {
             const std::string usage = "window-click X Y [BUTTON] | window-click PATH";
             need(args, 1, 3, usage);
@@ -485,6 +506,7 @@ void install_window_commands() {
         });
     Console::add_command(
         "window-key", "window-key NAME [down|up]",
+        "a key press and release (or only one of them) as SDL events",
         [](Console&, const Console::Args& args, std::string_view) {
             const std::string usage = "window-key NAME [down|up]";
             need(args, 1, 2, usage);
@@ -497,9 +519,12 @@ void install_window_commands() {
                 throw DataError("window-key: \"" + args[0] + "\" is not a keyboard key");
             std::vector<Uint32> types = {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)};
             if (args.size() == 2) {
-                if (args[1] == "down") types = {Uint32(SDL_KEYDOWN)};
-                else if (args[1] == "up") types = {Uint32(SDL_KEYUP)};
-                else throw DataError("usage: " + usage);
+                if (args[1] == "down")
+                    types = {Uint32(SDL_KEYDOWN)};
+                else if (args[1] == "up")
+                    types = {Uint32(SDL_KEYUP)};
+                else
+                    throw DataError("usage: " + usage);
             }
             for (Uint32 type : types) {
                 SDL_Event e{};
@@ -511,25 +536,26 @@ void install_window_commands() {
                 push(e);
             }
         });
-    Console::add_command(
-        "window-mouse-motion", "window-mouse-motion DX DY",
-        [](Console&, const Console::Args& args, std::string_view) {
-            const std::string usage = "window-mouse-motion DX DY";
-            need(args, 2, 2, usage);
-            Window& w = frontend("window-mouse-motion").window();
-            SDL_Event e{};
-            e.type = SDL_MOUSEMOTION;
-            e.motion.windowID = SDL_GetWindowID(w.sdl());
-            e.motion.xrel = whole(args[0], usage);
-            e.motion.yrel = whole(args[1], usage);
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            e.motion.x = x + e.motion.xrel;
-            e.motion.y = y + e.motion.yrel;
-            push(e);
-        });
+    Console::add_command("window-mouse-motion", "window-mouse-motion DX DY",
+                         "the mouse moves by DX, DY window pixels (right, down)",
+                         [](Console&, const Console::Args& args, std::string_view) {
+                             const std::string usage = "window-mouse-motion DX DY";
+                             need(args, 2, 2, usage);
+                             Window& w = frontend("window-mouse-motion").window();
+                             SDL_Event e{};
+                             e.type = SDL_MOUSEMOTION;
+                             e.motion.windowID = SDL_GetWindowID(w.sdl());
+                             e.motion.xrel = whole(args[0], usage);
+                             e.motion.yrel = whole(args[1], usage);
+                             int x = 0, y = 0;
+                             SDL_GetMouseState(&x, &y);
+                             e.motion.x = x + e.motion.xrel;
+                             e.motion.y = y + e.motion.yrel;
+                             push(e);
+                         });
     Console::add_command(
         "window-mouse-button", "window-mouse-button BUTTON down|up",
+        "a mouse button (0 left, 1 right, 2 middle) goes down or up where the pointer is",
         [](Console&, const Console::Args& args, std::string_view) {
             const std::string usage = "window-mouse-button BUTTON down|up";
             need(args, 2, 2, usage);
@@ -553,6 +579,7 @@ void install_window_commands() {
             push(e);
         });
     Console::add_command("window-touch", "window-touch N X Y began|moved|ended",
+                         "send finger N as an SDL touch event at (X, Y)",
                          [](Console&, const Console::Args& args, std::string_view) {
                              const std::string usage = "window-touch N X Y began|moved|ended";
                              need(args, 4, 4, usage);
@@ -576,6 +603,7 @@ void install_window_commands() {
                              push(e);
                          });
     Console::add_command("render-quality", "render-quality",
+                         "print the render quality in use: \"render quality N (name)\"",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              need(args, 0, 0, "render-quality");
                              need_frame(frontend("render-quality"), "render-quality");
@@ -583,15 +611,18 @@ void install_window_commands() {
                              c.print("render quality " + std::to_string(level) + " (" +
                                      std::string(platform::options::quality_name(level)) + ")");
                          });
-    Console::add_command("render-flat", "render-flat on|off",
-                         [](Console&, const Console::Args& args, std::string_view) {
-                             need(args, 1, 1, "render-flat on|off");
-                             if (args[0] != "on" && args[0] != "off")
-                                 throw DataError("usage: render-flat on|off");
-                             frontend("render-flat").scene_renderer().set_flat_reference(
-                                 args[0] == "on");
-                         });
+    Console::add_command(
+        "render-flat", "render-flat on|off",
+        "draw the flat-lit pass the lowest quality is measured against (no texture, sky or "
+        "shadows), or the quality again",
+        [](Console&, const Console::Args& args, std::string_view) {
+            need(args, 1, 1, "render-flat on|off");
+            if (args[0] != "on" && args[0] != "off") throw DataError("usage: render-flat on|off");
+            frontend("render-flat").scene_renderer().set_flat_reference(args[0] == "on");
+        });
     Console::add_command("frame-stats", "frame-stats [reset]",
+                         "print the frame time split and the scene's draws and triangles per frame "
+                         "so far (or start afresh)",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              need(args, 0, 1, "frame-stats [reset]");
                              Frontend& f = frontend("frame-stats");

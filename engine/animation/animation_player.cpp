@@ -207,11 +207,13 @@ std::string describe(const AnimationPlayer& p) {
 
 void install_animation_commands() {
     Console::add_command("animation", "animation PATH",
+                         "print the clip the animation player at PATH plays and its time",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              c.print(describe(player_at(c, args, 1, "animation PATH")));
                          });
     Console::add_command(
         "expect-animation", "expect-animation PATH CLIP|none",
+        "fail unless the animation player at PATH plays CLIP (none: no clip)",
         [](Console& c, const Console::Args& args, std::string_view) {
             auto& p = player_at(c, args, 2, "expect-animation PATH CLIP|none");
             bool none = args[1] == "none";
@@ -222,12 +224,12 @@ void install_animation_commands() {
         });
 }
 
-
 // --- scene data -------------------------------------------------------------
 
 void FieldCodec<AnimationTrack>::read(AnimationTrack& v, const Json& j, ReadContext& ctx) {
     if (!j.is_object())
-        ctx.fail("an animation track must be {\"path\", \"property\", \"curve\"}, got " + excerpt(j));
+        ctx.fail("an animation track must be {\"path\", \"property\", \"curve\"}, got " +
+                 excerpt(j));
     for (const auto& [key, _] : j.items())
         if (key != "path" && key != "property" && key != "curve")
             ctx.fail("unknown animation track key \"" + key +

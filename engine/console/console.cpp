@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/fault.h"
 #include "engine/data/data_file.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_event.h"
@@ -47,15 +48,22 @@ Console::Console(World& world) : world_(world) {}
 Console::~Console() = default;
 
 void Console::add(Command command) {
+    if (command.name.empty() || !command.usage.starts_with(command.name))
+        throw Fault("console command \"" + command.name + "\": its usage \"" + command.usage +
+                    "\" does not start with its name");
+    if (command.help.empty() || command.help == command.usage)
+        throw Fault("console command \"" + command.name + "\" has no help line of its own");
+    if (command.min_args > command.max_args)
+        throw Fault("console command \"" + command.name + "\" takes fewer arguments than it needs");
     std::string name = command.name;
-    if (command.help.empty()) command.help = command.usage;
     registry()[std::move(name)] = std::move(command);
 }
 
-void Console::add_command(std::string name, std::string usage, Handler handler) {
+void Console::add_command(std::string name, std::string usage, std::string help, Handler handler) {
     Command c;
     c.name = name;
     c.usage = std::move(usage);
+    c.help = std::move(help);
     c.handler = std::move(handler);
     add(std::move(c));
 }

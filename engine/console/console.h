@@ -14,7 +14,7 @@
 // Floats in expectations compare within 1e-4 (relative) unless a tolerance is
 // given ("expect PATH Type.field VALUE within TOL").
 // Packages add commands with Console::add (or add_command, which checks no
-// argument count and takes the usage as the help).
+// argument count).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,9 +61,10 @@ public:
         Handler handler;
     };
     // Process-wide: each layer adds its commands once, from its install function.
+    // Every command says what it does in a help line of its own (a Fault otherwise).
     static void add(Command command);
-    // A command that checks its own arguments; its usage serves as its help.
-    static void add_command(std::string name, std::string usage, Handler handler);
+    // A command that takes any number of arguments and reads them itself.
+    static void add_command(std::string name, std::string usage, std::string help, Handler handler);
     static const Command* find_command(std::string_view name);
     // Every command by name.
     static const std::map<std::string, Command, std::less<>>& commands();

@@ -468,13 +468,13 @@ void add_calls_and_help() {
                 const Console::Command* cmd = Console::find_command(a[0]);
                 if (!cmd) throw DataError("unknown command \"" + excerpt(a[0]) + "\"");
                 c.print("usage: " + cmd->usage);
-                if (cmd->help != cmd->usage) c.print("  " + cmd->help);
+                c.print("  " + cmd->help);
                 return;
             }
             for (const auto& [name, cmd] : Console::commands()) {
                 std::string line = name;
                 line.resize(std::max<size_t>(line.size() + 2, 24), ' ');
-                c.print(line + (cmd.help != cmd.usage ? cmd.help : cmd.usage));
+                c.print(line + cmd.help);
             }
         });
 }

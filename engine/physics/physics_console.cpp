@@ -18,9 +18,9 @@
 namespace engine {
 namespace {
 
-
 Vec3 vec_at(const Console::Args& args, size_t first, const char* usage) {
-    return {engine::console_number(args[first], usage), engine::console_number(args[first + 1], usage),
+    return {engine::console_number(args[first], usage),
+            engine::console_number(args[first + 1], usage),
             engine::console_number(args[first + 2], usage)};
 }
 
@@ -41,12 +41,13 @@ std::string describe(const RaycastHit& hit) {
 
 void install_physics_commands() {
     Console::add_command(
-        "raycast", "raycast X Y Z DX DY DZ [MAX]",
+        "raycast", "raycast X Y Z DX DY DZ [MAX]", "print the nearest hit of a ray (default mask)",
         [](Console& c, const Console::Args& args, std::string_view) {
             const char* usage = "raycast X Y Z DX DY DZ [MAX]";
             if (args.size() != 6 && args.size() != 7)
                 throw DataError(std::string("usage: ") + usage);
-            float max = args.size() == 7 ? engine::console_number(args[6], usage) : infinite_distance;
+            float max =
+                args.size() == 7 ? engine::console_number(args[6], usage) : infinite_distance;
             RaycastHit hit;
             auto& physics = c.world().service<Physics>();
             if (physics.raycast(vec_at(args, 0, usage), vec_at(args, 3, usage), max, hit))
@@ -56,6 +57,7 @@ void install_physics_commands() {
         });
     Console::add_command(
         "expect-raycast", "expect-raycast X Y Z DX DY DZ MAX PATH|none",
+        "fail unless the ray's nearest hit is on the object at PATH (none: it hits nothing)",
         [](Console& c, const Console::Args& args, std::string_view) {
             const char* usage = "expect-raycast X Y Z DX DY DZ MAX PATH|none";
             if (args.size() != 8) throw DataError(std::string("usage: ") + usage);
@@ -74,27 +76,30 @@ void install_physics_commands() {
                 throw ExpectationFailed("ray hit " + describe(hit) + ", expected \"" + want + "\"");
         });
     Console::add_command("rays-hit-triggers", "rays-hit-triggers true|false",
+                         "whether rays hit trigger colliders (Physics::rays_hit_triggers)",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              if (args.size() != 1 || (args[0] != "true" && args[0] != "false"))
                                  throw DataError("usage: rays-hit-triggers true|false");
                              c.world().service<Physics>().rays_hit_triggers = args[0] == "true";
                          });
-    Console::add_command("controller-move", "controller-move PATH X Y Z",
-                         [](Console& c, const Console::Args& args, std::string_view) {
-                             const char* usage = "controller-move PATH X Y Z";
-                             if (args.size() != 4) throw DataError(std::string("usage: ") + usage);
-                             auto& cc = static_cast<CharacterController&>(
-                                 c.component_at(args[0], "CharacterController"));
-                             uint8_t flags = cc.move(vec_at(args, 1, usage));
-                             std::string touched;
-                             if (flags & collided_sides) touched += " sides";
-                             if (flags & collided_above) touched += " above";
-                             if (flags & collided_below) touched += " below";
-                             c.print("controller-move: \"" + args[0] + "\" now at " +
-                                     format(cc.transform().position()) + ", touched" +
-                                     (touched.empty() ? std::string(" nothing") : touched) +
-                                     (cc.grounded() ? ", grounded" : ""));
-                         });
+    Console::add_command(
+        "controller-move", "controller-move PATH X Y Z",
+        "move the CharacterController at PATH, print where it went and what it touched",
+        [](Console& c, const Console::Args& args, std::string_view) {
+            const char* usage = "controller-move PATH X Y Z";
+            if (args.size() != 4) throw DataError(std::string("usage: ") + usage);
+            auto& cc =
+                static_cast<CharacterController&>(c.component_at(args[0], "CharacterController"));
+            uint8_t flags = cc.move(vec_at(args, 1, usage));
+            std::string touched;
+            if (flags & collided_sides) touched += " sides";
+            if (flags & collided_above) touched += " above";
+            if (flags & collided_below) touched += " below";
+            c.print("controller-move: \"" + args[0] + "\" now at " +
+                    format(cc.transform().position()) + ", touched" +
+                    (touched.empty() ? std::string(" nothing") : touched) +
+                    (cc.grounded() ? ", grounded" : ""));
+        });
 }
 
 }  // namespace engine

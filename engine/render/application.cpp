@@ -111,11 +111,13 @@ int parse_int(const std::string& command, const std::string& text) {
 
 void install_application_commands() {
     Console::add_command("open-url", "open-url ADDRESS",
+                         "open ADDRESS as the application would (recorded, not opened headless)",
                          [](Console&, const Console::Args& args, std::string_view) {
                              if (args.size() != 1) throw DataError("usage: open-url ADDRESS");
                              Application::instance().open_url(args[0]);
                          });
     Console::add_command("quality-level", "quality-level [N]",
+                         "set the application's quality level, or print it",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              if (args.size() > 1) throw DataError("usage: quality-level [N]");
                              Application& app = Application::instance();
@@ -125,6 +127,7 @@ void install_application_commands() {
                          });
     Console::add_command(
         "target-frame-rate", "target-frame-rate [N]",
+        "set the application's target frame rate, or print it",
         [](Console& c, const Console::Args& args, std::string_view) {
             if (args.size() > 1) throw DataError("usage: target-frame-rate [N]");
             Application& app = Application::instance();
@@ -133,6 +136,5 @@ void install_application_commands() {
             c.print("target frame rate " + std::to_string(app.target_frame_rate()));
         });
 }
-
 
 }  // namespace engine

@@ -52,6 +52,7 @@ Vec2 screen_size() {
 void install_camera_commands() {
     Console::add_command(
         "world-to-screen", "world-to-screen PATH X Y Z",
+        "print where the camera at PATH projects the world point (X, Y, Z) on screen",
         [](Console& c, const Console::Args& args, std::string_view) {
             if (args.size() != 4) throw DataError("usage: world-to-screen PATH X Y Z");
             auto& cam = static_cast<Camera&>(c.component_at(args[0], "Camera"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/hash.h"
 #include "engine/data/registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -57,9 +58,7 @@ Vec3 in_cone(Random& rng, Vec3 axis, float degrees) {
 // Each emitter's own stream, seeded from its path, so the particles do not take
 // numbers from the shared generator the fight's shots use.
 void ParticleEmitter::on_created() {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a over the path
-    for (char c : object().path()) h = (h ^ uint8_t(c)) * 1099511628211ull;
-    rng_.seed(0x9au + h);
+    rng_.seed(0x9au + fnv1a(object().path()));
     pool_.resize(size_t(std::clamp(capacity, 1, most_particles)));
     live_ = 0;
 }

@@ -96,13 +96,7 @@ SceneObject* World::make_object(std::string name) {
 
 SceneObject& World::create_object(std::string name, Transform* parent) {
     SceneObject* o = make_object(std::move(name));
-    if (parent) {
-        o->transform_->parent_ = parent;
-        ++o->transform_->stamp_;
-        parent->children_.push_back(o->transform_);
-    } else {
-        attach_root(*o);
-    }
+    attach(*o, parent);
     spawn(*o);
     return *o;
 }
@@ -166,6 +160,13 @@ void World::attach_root(SceneObject& o) {
     roots_.push_back(&o);
 }
 
+void World::attach(SceneObject& o, Transform* parent) {
+    if (!parent) return attach_root(o);
+    o.transform_->parent_ = parent;
+    ++o.transform_->stamp_;
+    parent->children_.push_back(o.transform_);
+}
+
 void World::detach(SceneObject& o) {
     Transform& t = *o.transform_;
     if (t.parent_) {
@@ -187,13 +188,7 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent) 
     CopyContext ctx;
     SceneObject* copy = clone_tree(*this, original, ctx);
     copy_fields(original, ctx);
-    if (parent) {
-        copy->transform_->parent_ = parent;
-        ++copy->transform_->stamp_;
-        parent->children_.push_back(copy->transform_);
-    } else {
-        attach_root(*copy);
-    }
+    attach(*copy, parent);
     spawn(*copy);
     return *copy;
 }
@@ -204,13 +199,7 @@ SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat
     CopyContext ctx;
     SceneObject* copy = clone_tree(*this, original, ctx);
     copy_fields(original, ctx);
-    if (parent) {
-        copy->transform_->parent_ = parent;
-        ++copy->transform_->stamp_;
-        parent->children_.push_back(copy->transform_);
-    } else {
-        attach_root(*copy);
-    }
+    attach(*copy, parent);
     copy->transform_->set_position(position);
     copy->transform_->set_rotation(rotation);
     spawn(*copy);

@@ -156,6 +156,8 @@ private:
     void request_destroy(SceneObject& o);
     void request_destroy(Component& c);
     void attach_root(SceneObject& o);
+    // A new object's one attach step: under parent, or a root when it is null.
+    void attach(SceneObject& o, Transform* parent);
     void detach(SceneObject& o);
     void update_activity(SceneObject& o);
     void index_rename(SceneObject& o, const std::string& old_name);

@@ -9,18 +9,25 @@
 namespace game {
 namespace {
 
+void map_mode(engine::Console&, const engine::Console::Args& args, std::string_view) {
+    const std::string& n = args[0];
+    if (n.size() != 1 || n[0] < '0' || n[0] > '4')
+        engine::Console::usage_error("map-mode", "0 leaves the mode, 1 to 4 enter one");
+    const int mode = n[0] - '0';
+    if (mode == 0)
+        set_map_mode(0);
+    else
+        enter_map_mode(mode);
+}
+
 }  // namespace
 
 void install_map_mode_commands() {
-    engine::Console::add_command(
-        "map-mode", "map-mode N", [](engine::Console&, const engine::Console::Args& args, std::string_view) {
-            int mode = -1;
-            if (args.size() == 1 && args[0].size() == 1 && args[0][0] >= '0' && args[0][0] <= '4')
-                mode = args[0][0] - '0';
-            if (mode < 0) throw engine::DataError("usage: map-mode N (0 leaves the mode, 1 to 4 enter one)");
-            if (mode == 0) set_map_mode(0);
-            else enter_map_mode(mode);
-        });
+    engine::Console::add(
+        {"map-mode", "map-mode N",
+         "enter map mode N (1 dust1, 2 dust2, 3 kvitaly, 4 kvoffice) and start its "
+         "gameplay scene, as the menu does; 0 leaves any mode",
+         1, 1, map_mode});
 }
 
 }  // namespace game

@@ -77,46 +77,56 @@ std::string status() {
 }  // namespace
 
 void install_ads_commands() {
-    auto setting_bool = [](const char* name, const char* usage, bool Advertising::Simulator::*m) {
-        Console::add_command(name, usage,
+    auto setting_bool = [](const char* name, const char* usage, const char* help,
+                           bool Advertising::Simulator::*m) {
+        Console::add_command(name, usage, help,
                              [usage, m](Console&, const Console::Args& a, std::string_view) {
                                  need(a, 1, usage);
                                  Advertising::instance().simulator.*m = parse_bool(a[0], usage);
                              });
     };
-    auto setting_seconds = [](const char* name, const char* usage,
+    auto setting_seconds = [](const char* name, const char* usage, const char* help,
                               float Advertising::Simulator::*m) {
-        Console::add_command(name, usage,
+        Console::add_command(name, usage, help,
                              [usage, m](Console&, const Console::Args& a, std::string_view) {
                                  need(a, 1, usage);
                                  Advertising::instance().simulator.*m = parse_seconds(a[0], usage);
                              });
     };
-    setting_bool("ads-available", "ads-available BOOL", &Advertising::Simulator::available);
+    setting_bool("ads-available", "ads-available BOOL", "whether advertisements fill",
+                 &Advertising::Simulator::available);
     setting_bool("ads-watch-to-end", "ads-watch-to-end BOOL",
+                 "whether the simulated viewer watches rewarded videos to the end",
                  &Advertising::Simulator::watch_to_end);
-    setting_bool("ads-auto-close", "ads-auto-close BOOL", &Advertising::Simulator::auto_close);
+    setting_bool("ads-auto-close", "ads-auto-close BOOL",
+                 "whether the simulated viewer closes full-screen advertisements",
+                 &Advertising::Simulator::auto_close);
     setting_seconds("ads-fill-delay", "ads-fill-delay SECONDS",
+                    "set the unscaled seconds from a call to the screen",
                     &Advertising::Simulator::fill_delay);
     setting_seconds("ads-video-length", "ads-video-length SECONDS",
-                    &Advertising::Simulator::video_seconds);
+                    "set a rewarded video's countdown", &Advertising::Simulator::video_seconds);
     Console::add_command(
-        "ads-close", "ads-close", [](Console&, const Console::Args&, std::string_view) {
+        "ads-close", "ads-close", "press the close control of the full-screen advertisement",
+        [](Console&, const Console::Args&, std::string_view) {
             Advertising& a = Advertising::instance();
             if (!a.full_screen() || !a.full_screen()->on_screen)
                 throw DataError("ads-close: no full-screen advertisement is on screen");
             a.close_full_screen();
         });
     Console::add_command(
-        "ads-status", "ads-status",
+        "ads-status", "ads-status", "print what is on screen",
         [](Console& c, const Console::Args&, std::string_view) { c.print(status()); });
-    Console::add_command(
-        "ads-calls", "ads-calls", [](Console& c, const Console::Args&, std::string_view) {
-            for (const Advertising::Call& call : Advertising::instance().calls())
-                c.print("call " + std::to_string(call.number) + " (frame " + std::to_string(call.frame) +
-                        "): ad " + call.text());
-        });
+    Console::add_command("ads-calls", "ads-calls",
+                         "print the advertising calls, numbered as in the call record",
+                         [](Console& c, const Console::Args&, std::string_view) {
+                             for (const Advertising::Call& call : Advertising::instance().calls())
+                                 c.print("call " + std::to_string(call.number) + " (frame " +
+                                         std::to_string(call.frame) + "): ad " + call.text());
+                         });
     Console::add_command("expect-ad-call", "expect-ad-call TEXT",
+                         "fail unless a call since the last expect-ad-call reads TEXT "
+                         "(\"show_banner 1 1\", \"hide_banner\", \"show_rewarded_video\")",
                          [](Console&, const Console::Args&, std::string_view rest) {
                              std::string want(rest);
                              if (want.size() >= 2 && want.front() == '"' && want.back() == '"')
@@ -134,6 +144,7 @@ void install_ads_commands() {
                          });
     Console::add_command(
         "expect-banner", "expect-banner POSITION TYPE|none",
+        "fail unless that banner (or none) is on screen",
         [](Console&, const Console::Args& args, std::string_view) {
             const char* usage = "expect-banner POSITION TYPE|none";
             need(args, 1, usage);

@@ -22,7 +22,9 @@ namespace {
 using engine::Console;
 using engine::DataError;
 
-Gamepad& pad() { return Input::instance().gamepad(); }
+Gamepad& pad() {
+    return Input::instance().gamepad();
+}
 
 std::string button_list() {
     std::string out;
@@ -48,11 +50,11 @@ PadButton button_arg(const Console::Args& args, const std::string& usage) {
     throw DataError("unknown gamepad button \"" + args[0] + "\" (buttons: " + button_list() + ")");
 }
 
-
 }  // namespace
 
 void install_gamepad_commands() {
     Console::add_command("pad-connect", "pad-connect true|false",
+                         "connect or disconnect the gamepad",
                          [](Console&, const Console::Args& args, auto) {
                              const std::string usage = "usage: pad-connect true|false";
                              if (args.size() != 1) throw DataError(usage);
@@ -64,6 +66,8 @@ void install_gamepad_commands() {
                                  throw DataError(usage);
                          });
     Console::add_command("pad-axis", "pad-axis NAME VALUE",
+                         "set axis NAME (LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight) "
+                         "until it is set again; sticks clamp to -1..1, triggers to 0..1",
                          [](Console&, const Console::Args& args, auto) {
                              const std::string usage = "pad-axis NAME VALUE";
                              if (args.size() != 2) throw DataError("usage: " + usage);
@@ -74,16 +78,18 @@ void install_gamepad_commands() {
                              pad().set_axis(*a, engine::console_number(args[1], usage));
                          });
     Console::add_command("pad-button", "pad-button NAME",
+                         "press button NAME in the next frame and release it in the one after",
                          [](Console&, const Console::Args& args, auto) {
                              PadButton b = button_arg(args, "pad-button NAME");
                              pad().set_button(b, true);
                              pad().set_button(b, false, true);
                          });
     Console::add_command("pad-button-down", "pad-button-down NAME",
+                         "press button NAME (held until pad-button-up)",
                          [](Console&, const Console::Args& args, auto) {
                              pad().set_button(button_arg(args, "pad-button-down NAME"), true);
                          });
-    Console::add_command("pad-button-up", "pad-button-up NAME",
+    Console::add_command("pad-button-up", "pad-button-up NAME", "release button NAME",
                          [](Console&, const Console::Args& args, auto) {
                              pad().set_button(button_arg(args, "pad-button-up NAME"), false);
                          });

@@ -29,7 +29,6 @@ using engine::Console;
 using engine::DataError;
 using engine::Vec2;
 
-
 Key key_arg(const Console::Args& args, const std::string& usage) {
     if (args.size() != 1) throw DataError("usage: " + usage);
     if (auto k = key_from_name(args[0])) return *k;
@@ -67,42 +66,57 @@ void click(Console& console, const std::string& path) {
 }  // namespace
 
 void install_input_commands() {
-    Console::add_command("key", "key NAME", [](Console&, const Console::Args& args, auto) {
-        Key k = key_arg(args, "key NAME");
-        Input::instance().key_event(k, true);
-        Input::instance().key_event(k, false, true);
-    });
-    Console::add_command("key-down", "key-down NAME",
+    Console::add_command("key", "key NAME",
+                         "press NAME in the next frame and release it in the one after",
+                         [](Console&, const Console::Args& args, auto) {
+                             Key k = key_arg(args, "key NAME");
+                             Input::instance().key_event(k, true);
+                             Input::instance().key_event(k, false, true);
+                         });
+    Console::add_command("key-down", "key-down NAME", "press NAME (held until key-up)",
                          [](Console&, const Console::Args& args, auto) {
                              Input::instance().key_event(key_arg(args, "key-down NAME"), true);
                          });
-    Console::add_command("key-up", "key-up NAME", [](Console&, const Console::Args& args, auto) {
-        Input::instance().key_event(key_arg(args, "key-up NAME"), false);
-    });
-    Console::add_command("press", "press X Y", [](Console&, const Console::Args& args, auto) {
-        Input::instance().touch_event(0, TouchPhase::Began, point_arg(args, "press X Y"));
-    });
-    Console::add_command("release", "release X Y", [](Console&, const Console::Args& args, auto) {
-        Input::instance().touch_event(0, TouchPhase::Ended, point_arg(args, "release X Y"));
-    });
-    Console::add_command("pointer", "pointer X Y", [](Console&, const Console::Args& args, auto) {
-        Vec2 p = point_arg(args, "pointer X Y");
-        Input& in = Input::instance();
-        in.mouse_moved(p);
-        if (in.touch_active_or_queued(0)) in.touch_event(0, TouchPhase::Moved, p);
-    });
-    Console::add_command("axis", "axis NAME VALUE", [](Console&, const Console::Args& args, auto) {
-        const std::string usage = "axis NAME VALUE";
-        if (args.size() < 2) throw DataError("usage: " + usage);
-        std::string name = args[0];
-        for (size_t i = 1; i + 1 < args.size(); ++i) name += " " + args[i];
-        auto a = axis_from_name(name);
-        if (!a)
-            throw DataError("unknown axis \"" + name +
-                            "\" (axes: Horizontal, Vertical, \"Mouse X\", \"Mouse Y\")");
-        Input::instance().set_axis(*a, engine::console_number(args.back(), usage));
-    });
+    Console::add_command("key-up", "key-up NAME", "release NAME",
+                         [](Console&, const Console::Args& args, auto) {
+                             Input::instance().key_event(key_arg(args, "key-up NAME"), false);
+                         });
+    Console::add_command(
+        "press", "press X Y", "touch 0 begins at screen pixel (X, Y) (bottom-left origin)",
+        [](Console&, const Console::Args& args, auto) {
+            Input::instance().touch_event(0, TouchPhase::Began, point_arg(args, "press X Y"));
+        });
+    Console::add_command("release", "release X Y", "touch 0 ends at (X, Y)",
+                         [](Console&, const Console::Args& args, auto) {
+                             Input::instance().touch_event(0, TouchPhase::Ended,
+                                                           point_arg(args, "release X Y"));
+                         });
+    Console::add_command("pointer", "pointer X Y",
+                         "the mouse, and touch 0 while it is down, move to (X, Y)",
+                         [](Console&, const Console::Args& args, auto) {
+                             Vec2 p = point_arg(args, "pointer X Y");
+                             Input& in = Input::instance();
+                             in.mouse_moved(p);
+                             if (in.touch_active_or_queued(0))
+                                 in.touch_event(0, TouchPhase::Moved, p);
+                         });
+    Console::add_command(
+        "axis", "axis NAME VALUE",
+        "inject VALUE into the axis NAME (\"Horizontal\", \"Mouse X\"...) until it is set again",
+        [](Console&, const Console::Args& args, auto) {
+            const std::string usage = "axis NAME VALUE";
+            if (args.size() < 2) throw DataError("usage: " + usage);
+            std::string name = args[0];
+            for (size_t i = 1; i + 1 < args.size(); ++i) name += " " + args[i];
+            auto a = axis_from_name(name);
+            if (!a)
+                throw DataError("unknown axis \"" + name +
+                                "\" (axes: Horizontal, Vertical, \"Mouse X\", \"Mouse Y\")");
+            Input::instance().set_axis(*a, engine::console_number(args.back(), usage));
+        });
     Console::add_command("click", "click PATH",
+                         "press and release touch 0 at the centre of the interface element at "
+                         "PATH; steps the two frames it needs",
                          [](Console& console, const Console::Args& args, auto) {
                              if (args.size() != 1) throw DataError("usage: click PATH");
                              click(console, args[0]);

@@ -1,10 +1,8 @@
-// Console commands of the loading-screen package:
-//   loading-load TARGET BOOL LOADING_SCENE   start a load (BOOL: manual activation)
-//   loading-activate                         set the activation request
-//   loading-status                           print status, target, progress and error
-//   expect-loading STATUS                    fail unless the status is idle, loading,
-//                                            waiting or failed
-//   expect-loading-progress N                fail unless the progress is N
+// Console commands of the loading-screen package: start a load, request its
+// activation, print and check its status and progress (`help` has each one).
+#include <cmath>
+#include <string>
+
 #include "engine/console/console.h"
 #include "platform/loading/loading_screen.h"
 
@@ -15,10 +13,6 @@ using engine::Console;
 using engine::DataError;
 using engine::ExpectationFailed;
 
-void need(const Console::Args& args, size_t n, const char* usage) {
-    if (args.size() < n) throw DataError(std::string("usage: ") + usage);
-}
-
 std::string status_line() {
     LoadingScreen& l = LoadingScreen::instance();
     std::string s = std::string("loading: ") + LoadingScreen::status_name(l.status()) +
@@ -27,49 +21,46 @@ std::string status_line() {
     return s;
 }
 
+void load(Console&, const Console::Args& a, std::string_view) {
+    LoadingScreen::instance().load(a[0], Console::bool_arg("loading-load", a[1]), a[2]);
+}
+
+void activate(Console&, const Console::Args&, std::string_view) {
+    LoadingScreen::instance().set_activation_request(true);
+}
+
+void status(Console& c, const Console::Args&, std::string_view) {
+    c.print(status_line());
+}
+
+void expect_status(Console&, const Console::Args& a, std::string_view) {
+    if (a[0] != "idle" && a[0] != "loading" && a[0] != "waiting" && a[0] != "failed")
+        Console::usage_error("expect-loading");
+    const char* actual = LoadingScreen::status_name(LoadingScreen::instance().status());
+    if (a[0] != actual) throw ExpectationFailed(status_line() + ", expected " + a[0]);
+}
+
+void expect_progress(Console&, const Console::Args& a, std::string_view) {
+    const double want = Console::number_arg("expect-loading-progress", a[0]);
+    if (want != std::floor(want)) Console::usage_error("expect-loading-progress", "a whole number");
+    if (LoadingScreen::instance().progress() != want)
+        throw ExpectationFailed(status_line() + ", expected progress " + a[0]);
+}
+
 }  // namespace
 
 void install_loading_commands() {
-    Console::add_command("loading-load", "loading-load TARGET BOOL LOADING_SCENE",
-                         [](Console&, const Console::Args& a, std::string_view) {
-                             const char* usage = "loading-load TARGET BOOL LOADING_SCENE";
-                             need(a, 3, usage);
-                             if (a[1] != "true" && a[1] != "false")
-                                 throw DataError(std::string("usage: ") + usage + " (\"" + a[1] +
-                                                 "\" is not true or false)");
-                             LoadingScreen::instance().load(a[0], a[1] == "true", a[2]);
-                         });
-    Console::add_command("loading-activate", "loading-activate",
-                         [](Console&, const Console::Args&, std::string_view) {
-                             LoadingScreen::instance().set_activation_request(true);
-                         });
-    Console::add_command(
-        "loading-status", "loading-status",
-        [](Console& c, const Console::Args&, std::string_view) { c.print(status_line()); });
-    Console::add_command(
-        "expect-loading", "expect-loading idle|loading|waiting|failed",
-        [](Console&, const Console::Args& a, std::string_view) {
-            need(a, 1, "expect-loading idle|loading|waiting|failed");
-            const char* actual = LoadingScreen::status_name(LoadingScreen::instance().status());
-            if (a[0] != "idle" && a[0] != "loading" && a[0] != "waiting" && a[0] != "failed")
-                throw DataError("usage: expect-loading idle|loading|waiting|failed");
-            if (a[0] != actual) throw ExpectationFailed(status_line() + ", expected " + a[0]);
-        });
-    Console::add_command(
-        "expect-loading-progress", "expect-loading-progress N",
-        [](Console&, const Console::Args& a, std::string_view) {
-            need(a, 1, "expect-loading-progress N");
-            int want = 0;
-            try {
-                size_t used = 0;
-                want = std::stoi(a[0], &used);
-                if (used != a[0].size()) throw std::invalid_argument(a[0]);
-            } catch (const std::exception&) {
-                throw DataError("usage: expect-loading-progress N (a whole number)");
-            }
-            if (LoadingScreen::instance().progress() != want)
-                throw ExpectationFailed(status_line() + ", expected progress " + a[0]);
-        });
+    Console::add({"loading-load", "loading-load TARGET true|false LOADING_SCENE",
+                  "start a load of TARGET behind LOADING_SCENE (true: activated by hand)", 3, 3,
+                  load});
+    Console::add(
+        {"loading-activate", "loading-activate", "set the activation request", 0, 0, activate});
+    Console::add({"loading-status", "loading-status", "print status, target, progress and error", 0,
+                  0, status});
+    Console::add({"expect-loading", "expect-loading idle|loading|waiting|failed",
+                  "fail unless the load is in that status", 1, 1, expect_status});
+    Console::add({"expect-loading-progress", "expect-loading-progress N",
+                  "fail unless the progress is N (percent)", 1, 1, expect_progress});
 }
 
 }  // namespace platform::loading

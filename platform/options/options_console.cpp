@@ -38,7 +38,8 @@ const Option& option_arg(const std::string& name) {
 Action action_arg(const std::string& name) {
     if (auto a = find_action(name)) return *a;
     std::string names;
-    for (const ActionInfo& a : actions()) names += (names.empty() ? "" : ", ") + std::string(a.name);
+    for (const ActionInfo& a : actions())
+        names += (names.empty() ? "" : ", ") + std::string(a.name);
     throw DataError("no action \"" + name + "\" (actions: " + names + ")");
 }
 
@@ -56,7 +57,7 @@ std::string binding_text(Action a) {
 }  // namespace
 
 void install_options_commands() {
-    Console::add_command("option", "option NAME [VALUE]",
+    Console::add_command("option", "option NAME [VALUE]", "print the option's value",
                          [](Console& c, const Console::Args& args, auto) {
                              if (args.empty() || args.size() > 2)
                                  throw DataError("usage: option NAME [VALUE]");
@@ -64,34 +65,35 @@ void install_options_commands() {
                              if (args.size() == 2) set(o.id, parse(o, args[1]));
                              c.print(std::string(o.name) + " " + text(o.id));
                          });
-    Console::add_command("options", "options", [](Console& c, const Console::Args& args, auto) {
-        if (!args.empty()) throw DataError("usage: options");
-        for (const Option& o : all())
-            c.print(std::string(o.section) + " " + std::string(o.name) + " " + text(o.id) + " (" +
-                    range_text(o) + ")");
-    });
-    Console::add_command("expect-option", "expect-option NAME VALUE",
-                         [](Console&, const Console::Args& args, auto) {
-                             if (args.size() != 2)
-                                 throw DataError("usage: expect-option NAME VALUE");
-                             const Option& o = option_arg(args[0]);
-                             float want = parse(o, args[1]);
-                             float have = number(o.id);
-                             if (want != have)
-                                 throw engine::ExpectationFailed("option " + std::string(o.name) +
-                                                                 " is " + text(o.id) + ", not " +
-                                                                 args[1]);
+    Console::add_command("options", "options", "print every option with its value and range",
+                         [](Console& c, const Console::Args& args, auto) {
+                             if (!args.empty()) throw DataError("usage: options");
+                             for (const Option& o : all())
+                                 c.print(std::string(o.section) + " " + std::string(o.name) + " " +
+                                         text(o.id) + " (" + range_text(o) + ")");
                          });
-    Console::add_command("bind", "bind ACTION KEY", [](Console& c, const Console::Args& args, auto) {
-        if (args.size() != 2) throw DataError("usage: bind ACTION KEY");
-        Action a = action_arg(args[0]);
-        auto k = input::key_from_name(args[1]);
-        if (!k) throw DataError("no key \"" + args[1] + "\"");
-        auto swapped = bind_key(a, *k);
-        c.print(binding_text(a));
-        if (swapped) c.print("swapped: " + binding_text(*swapped));
-    });
-    Console::add_command("bind-pad", "bind-pad ACTION BUTTON",
+    Console::add_command(
+        "expect-option", "expect-option NAME VALUE", "fail unless the option holds VALUE",
+        [](Console&, const Console::Args& args, auto) {
+            if (args.size() != 2) throw DataError("usage: expect-option NAME VALUE");
+            const Option& o = option_arg(args[0]);
+            float want = parse(o, args[1]);
+            float have = number(o.id);
+            if (want != have)
+                throw engine::ExpectationFailed("option " + std::string(o.name) + " is " +
+                                                text(o.id) + ", not " + args[1]);
+        });
+    Console::add_command("bind", "bind ACTION KEY", "bind a key (a conflict is swapped; printed)",
+                         [](Console& c, const Console::Args& args, auto) {
+                             if (args.size() != 2) throw DataError("usage: bind ACTION KEY");
+                             Action a = action_arg(args[0]);
+                             auto k = input::key_from_name(args[1]);
+                             if (!k) throw DataError("no key \"" + args[1] + "\"");
+                             auto swapped = bind_key(a, *k);
+                             c.print(binding_text(a));
+                             if (swapped) c.print("swapped: " + binding_text(*swapped));
+                         });
+    Console::add_command("bind-pad", "bind-pad ACTION BUTTON", "bind a gamepad button",
                          [](Console& c, const Console::Args& args, auto) {
                              if (args.size() != 2) throw DataError("usage: bind-pad ACTION BUTTON");
                              Action a = action_arg(args[0]);
@@ -101,32 +103,34 @@ void install_options_commands() {
                              c.print(binding_text(a));
                              if (swapped) c.print("swapped: " + binding_text(*swapped));
                          });
-    Console::add_command("bindings", "bindings", [](Console& c, const Console::Args&, auto) {
-        for (const ActionInfo& a : actions()) c.print(binding_text(a.action));
-    });
+    Console::add_command("bindings", "bindings", "print every action with its key and button",
+                         [](Console& c, const Console::Args&, auto) {
+                             for (const ActionInfo& a : actions()) c.print(binding_text(a.action));
+                         });
     Console::add_command("bindings-reset", "bindings-reset",
+                         "put every binding back to its default",
                          [](Console&, const Console::Args&, auto) { reset_bindings(); });
-    Console::add_command("expect-binding", "expect-binding ACTION KEY",
-                         [](Console&, const Console::Args& args, auto) {
-                             if (args.size() != 2)
-                                 throw DataError("usage: expect-binding ACTION KEY");
-                             Action a = action_arg(args[0]);
-                             auto k = input::key_from_name(args[1]);
-                             if (!k) throw DataError("no key \"" + args[1] + "\"");
-                             if (key_of(a) != *k)
-                                 throw engine::ExpectationFailed(
-                                     "action " + args[0] + " is bound to " +
-                                     std::string(input::key_name(key_of(a))) + ", not " + args[1]);
-                         });
-    Console::add_command("expect-focus", "expect-focus PATH|none",
-                         [](Console& c, const Console::Args& args, auto) {
-                             if (args.size() != 1) throw DataError("usage: expect-focus PATH|none");
-                             engine::SceneObject* f = c.world().service<MenuStack>().focused();
-                             std::string have = f ? f->path() : "none";
-                             if (have != args[0])
-                                 throw engine::ExpectationFailed("the focus is on " + have +
-                                                                 ", not " + args[0]);
-                         });
+    Console::add_command(
+        "expect-binding", "expect-binding ACTION KEY", "fail unless the action's key is KEY",
+        [](Console&, const Console::Args& args, auto) {
+            if (args.size() != 2) throw DataError("usage: expect-binding ACTION KEY");
+            Action a = action_arg(args[0]);
+            auto k = input::key_from_name(args[1]);
+            if (!k) throw DataError("no key \"" + args[1] + "\"");
+            if (key_of(a) != *k)
+                throw engine::ExpectationFailed("action " + args[0] + " is bound to " +
+                                                std::string(input::key_name(key_of(a))) + ", not " +
+                                                args[1]);
+        });
+    Console::add_command(
+        "expect-focus", "expect-focus PATH|none", "fail unless the menus' focused item is PATH",
+        [](Console& c, const Console::Args& args, auto) {
+            if (args.size() != 1) throw DataError("usage: expect-focus PATH|none");
+            engine::SceneObject* f = c.world().service<MenuStack>().focused();
+            std::string have = f ? f->path() : "none";
+            if (have != args[0])
+                throw engine::ExpectationFailed("the focus is on " + have + ", not " + args[0]);
+        });
 }
 
 }  // namespace platform::options

@@ -59,12 +59,13 @@ RecordingBackend& recording(const char* command) {
 }  // namespace
 
 void install_sound_commands() {
-    Console::add_command("sound-play", "sound-play NAME",
+    Console::add_command("sound-play", "sound-play NAME", "play an interface sound",
                          [](Console&, const Console::Args& a, std::string_view) {
                              need(a, 1, "sound-play NAME");
                              SoundManager::instance().play_interface_sound(a[0]);
                          });
     Console::add_command("sound-music", "sound-music NAME|none",
+                         "start music (the previous fades out); none stops it",
                          [](Console&, const Console::Args& a, std::string_view) {
                              need(a, 1, "sound-music NAME|none");
                              if (a[0] == "none")
@@ -73,6 +74,7 @@ void install_sound_commands() {
                                  SoundManager::instance().play_music(a[0]);
                          });
     Console::add_command("sound-volume", "sound-volume sound|music X",
+                         "set a volume through the settings asset",
                          [](Console&, const Console::Args& a, std::string_view) {
                              const char* usage = "sound-volume sound|music X";
                              need(a, 2, usage);
@@ -84,6 +86,7 @@ void install_sound_commands() {
                                  SoundManager::instance().set_sound_volume(v);
                          });
     Console::add_command("sound-mute", "sound-mute sound|music BOOL",
+                         "set a mute through the settings asset",
                          [](Console&, const Console::Args& a, std::string_view) {
                              const char* usage = "sound-mute sound|music BOOL";
                              need(a, 2, usage);
@@ -104,7 +107,8 @@ void install_sound_commands() {
                                       std::to_string(call.frame) + "): " + call.text);
                   }});
     Console::add_command(
-        "sound-status", "sound-status", [](Console& c, const Console::Args&, std::string_view) {
+        "sound-status", "sound-status", "print the volumes, mutes, music and voices playing",
+        [](Console& c, const Console::Args&, std::string_view) {
             SoundManager& m = SoundManager::instance();
             std::ostringstream out;
             out << "sound: music volume " << m.music_volume() << (m.music_muted() ? " (muted)" : "")
@@ -114,6 +118,7 @@ void install_sound_commands() {
             c.print(out.str());
         });
     Console::add_command("expect-sound", "expect-sound NAME",
+                         "fail unless NAME started playing since the last expect-sound",
                          [](Console&, const Console::Args& a, std::string_view) {
                              need(a, 1, "expect-sound NAME");
                              const RecordingBackend& r = recording("expect-sound");
@@ -131,6 +136,7 @@ void install_sound_commands() {
                          });
     Console::add_command(
         "expect-sound-volume", "expect-sound-volume NAME X",
+        "fail unless the newest voice of NAME has volume X",
         [](Console&, const Console::Args& a, std::string_view) {
             const char* usage = "expect-sound-volume NAME X";
             need(a, 2, usage);
@@ -143,6 +149,7 @@ void install_sound_commands() {
         });
     Console::add_command(
         "expect-sound-pan", "expect-sound-pan NAME X",
+        "fail unless the newest voice of NAME has pan X (-1..1)",
         [](Console&, const Console::Args& a, std::string_view) {
             const char* usage = "expect-sound-pan NAME X";
             need(a, 2, usage);

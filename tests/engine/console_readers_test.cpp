@@ -7,6 +7,7 @@
 
 #include "engine/console/console.h"
 #include "engine/core/call_record.h"
+#include "engine/core/fault.h"
 #include "engine/data/registry.h"
 #include "support/fixture.h"
 
@@ -93,6 +94,40 @@ TEST_F(ConsoleReaders, UsageErrorsComeFromTheRegistry) {
     EXPECT_TRUE(logged("usage: set-transform PATH position|local-position|rotation|"));
     EXPECT_EQ(run("timescale"), 0);
     EXPECT_TRUE(logged("timescale = 1"));
+}
+
+TEST_F(ConsoleReaders, TheRegistryChecksCountsAndNumbers) {
+    Console::add({"test-aim", "test-aim X [Y]", "aim the test probe at X (and Y)", 1, 2,
+                  [](Console& c, const Console::Args& a, std::string_view) {
+                      for (const std::string& t : a) Console::number_arg("test-aim", t);
+                      c.print("aimed");
+                  }});
+    struct Case {
+        const char* line;
+        int code;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"test-aim 1", 0, "aimed"},
+        {"test-aim 1 2", 0, "aimed"},
+        {"test-aim", 2, "t.con:1: usage: test-aim X [Y]"},
+        {"test-aim 1 2 3", 2, "t.con:1: usage: test-aim X [Y]"},
+        {"test-aim 1 north", 2, "t.con:1: usage: test-aim X [Y] (\"north\" is not a number)"},
+        {"test-aim-not", 2, "unknown command \"test-aim-not\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.line), c.code) << c.line;
+        EXPECT_TRUE(logged(c.logged)) << c.line;
+    }
+}
+
+TEST_F(ConsoleReaders, ACommandWithoutAHelpLineOfItsOwnIsRefused) {
+    auto handler = [](Console&, const Console::Args&, std::string_view) {};
+    EXPECT_THROW(Console::add({"test-mute", "test-mute", "", 0, 0, handler}), Fault);
+    EXPECT_THROW(Console::add({"test-mute", "test-mute", "test-mute", 0, 0, handler}), Fault);
+    EXPECT_THROW(Console::add({"test-mute", "mute", "silence the probe", 0, 0, handler}), Fault);
+    EXPECT_THROW(Console::add({"test-mute", "test-mute", "silence the probe", 2, 1, handler}), Fault);
+    EXPECT_EQ(Console::find_command("test-mute"), nullptr);
 }
 
 TEST_F(ConsoleReaders, HelpListsEveryCommandWithItsLine) {

@@ -4,6 +4,8 @@
 //   platform/fpskit/   includes engine and platform headers, never a game header;
 //   game/, indicators/, tweens/ never include the shooter kit, but for game/kit/,
 //                      which fills the kit's table of hooks (its header only);
+//   app/window/        includes engine and platform headers (never the kit's), its own
+//                      and the runner's options and module seam;
 //   inside engine/, a folder includes only itself and the folders below it in
 //   one order (so the engine's folders never include each other in a cycle).
 //   a header under an internal/ folder is included only inside its own layer.
@@ -70,6 +72,8 @@ TEST(IncludeRules, EveryLayerIncludesOnlyWhatItMay) {
         {"game", nullptr, {"engine/", "platform/", "game/", "indicators/", "tweens/"}, {}},
         {"indicators", nullptr, {"engine/", "platform/", "indicators/"}, {}},
         {"tweens", nullptr, {"engine/", "platform/", "tweens/"}, {}},
+        {"app/window", nullptr, {"engine/", "platform/", "app/window/"},
+         {"app/options.h", "app/window_frontend.h"}},
     };
     size_t checked = 0;
     for (const Rule& rule : rules) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/hash.h"
 #include "engine/core/math/mathf.h"
 #include "engine/data/registry.h"
 #include "platform/fpskit/ai/cover.h"
@@ -134,8 +135,7 @@ Soldier::Skill Soldier::skill() const {
 // whatever else the process made before it, one seed replays exactly and
 // another seed plays another fight. Seed 1 keeps the path's own stream.
 void Soldier::on_created() {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a over the path
-    for (char c : object().path()) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    const uint64_t h = engine::fnv1a(object().path());
     const uint64_t run = engine::random().seed_value();
     rng_.seed(0x50u + h + (run - 1) * 0x9e3779b97f4a7c15ull);
 }

@@ -37,7 +37,8 @@ std::string describe(const Soldier& s) {
     engine::Vec3 p = s.transform().position();
     const CharacterDamage* d = s.get_component<CharacterDamage>();
     const Damageable* t = s.target();
-    std::snprintf(buf, sizeof buf, "state %s hp %.1f side %s target %s%s position (%.2f, %.2f, %.2f)",
+    std::snprintf(buf, sizeof buf,
+                  "state %s hp %.1f side %s target %s%s position (%.2f, %.2f, %.2f)",
                   state_name(s.state()), d ? double(d->hit_points) : 0.0,
                   s.side() == Side::Friendly ? "Friendly" : "Enemy",
                   t ? ("\"" + t->object().path() + "\"").c_str() : "none",
@@ -58,12 +59,15 @@ bool parse_state(const std::string& name, SoldierState& out) {
 
 void install_soldier_commands() {
     Console::add_command("soldier", "soldier PATH",
+                         "print the soldier's state, hit points, side, target and position",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              if (args.size() != 1) throw DataError("usage: soldier PATH");
                              c.print(describe(soldier_at(c, args[0])));
                          });
     Console::add_command(
         "expect-soldier", "expect-soldier PATH STATE",
+        "fail unless the soldier is in STATE (Patrol, Investigate, Engage, TakeCover, Flank, "
+        "Search, Follow, Dead)",
         [](Console& c, const Console::Args& args, std::string_view) {
             if (args.size() != 2) throw DataError("usage: expect-soldier PATH STATE");
             SoldierState want;
@@ -74,13 +78,14 @@ void install_soldier_commands() {
                 throw engine::ExpectationFailed("expect-soldier: " + describe(s) + ", expected " +
                                                 args[1]);
         });
-    Console::add_command("soldiers", "soldiers",
+    Console::add_command("soldiers", "soldiers", "print one line per live soldier",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              if (!args.empty()) throw DataError("usage: soldiers");
                              for (const Soldier* s : c.world().service<SoldierRoster>().all())
                                  if (!s->dead()) c.print(describe(*s));
                          });
     Console::add_command("soldier-kill", "soldier-kill PATH",
+                         "a lethal hit on the soldier, dealt by the player",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              if (args.size() != 1) throw DataError("usage: soldier-kill PATH");
                              Soldier& s = soldier_at(c, args[0]);
@@ -94,7 +99,7 @@ void install_soldier_commands() {
                                  hit.shooter = player;
                              d.take_hit(hit);
                          });
-    Console::add_command("difficulty", "difficulty easy|normal|hard",
+    Console::add_command("difficulty", "difficulty easy|normal|hard", "write the stored difficulty",
                          [](Console& c, const Console::Args& args, std::string_view) {
                              static const char* names[] = {"easy", "normal", "hard"};
                              for (int i = 0; i < 3 && args.size() == 1; ++i)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/hash.h"
 #include "engine/core/log.h"
 
 namespace fpskit {
@@ -39,18 +40,7 @@ std::string& folder() {
 
 int loads = 0;
 
-struct Fnv {
-    uint64_t h = 1469598103934665603ull;
-    void mix(const void* data, size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < bytes; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <typename T>
-    void value(const T& v) { mix(&v, sizeof v); }
-};
+using Fnv = engine::Fnv1a;
 
 void settings_array(const NavBuildSettings& s, float out[6]) {
     const float v[6] = {s.agent_radius, s.agent_height, s.max_climb, s.max_slope, s.cell_size, s.cell_height};

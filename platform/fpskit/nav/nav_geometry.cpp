@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/hash.h"
 #include "engine/core/math/quat.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/scene_object.h"
@@ -203,17 +204,10 @@ bool vertical_extent(const engine::WorldShape& s, float x, float z, float& y0, f
 }
 
 uint64_t NavGeometry::hash() const {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* data, size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < bytes; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
-        }
-    };
-    mix(vertices.data(), vertices.size() * sizeof(float));
-    mix(triangles.data(), triangles.size() * sizeof(int));
-    return h;
+    engine::Fnv1a h;
+    h.mix(vertices.data(), vertices.size() * sizeof(float));
+    h.mix(triangles.data(), triangles.size() * sizeof(int));
+    return h.h;
 }
 
 }  // namespace fpskit

@@ -30,7 +30,7 @@ struct NavGeometry {
     // active by themselves (the root may be becoming active right now): not
     // triggers, not character controllers, nothing under a fighter.
     void add_colliders(const engine::SceneObject& root);
-    // A 64-bit FNV-1a hash of the vertices and triangles.
+    // The hash (engine::Fnv1a) of the vertices and triangles.
     uint64_t hash() const;
 
 private:

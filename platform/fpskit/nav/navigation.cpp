@@ -164,7 +164,7 @@ struct Navigation::Impl {
     bool walk(int slot, Vec3 goal) {
         dtPolyRef ref;
         Vec3 p;
-        if (!nearest(goal, {2, 4, 2}, ref, p)) return false;
+        if (!nearest(goal, nav_query_box, ref, p)) return false;
         const size_t i = size_t(slot);
         if (!plan(slot, ref, p) && !crowd->requestMoveTarget(slot, ref, ptr(p))) return false;
         const dtCrowdAgent& a = *crowd->getAgent(slot);
@@ -221,7 +221,7 @@ struct Navigation::Impl {
         dtPolyRef ref;
         Vec3 p;
         const Vec3 goal = target[size_t(slot)];
-        if (!nearest(goal, {2, 4, 2}, ref, p)) return;
+        if (!nearest(goal, nav_query_box, ref, p)) return;
         if (!plan(slot, ref, p)) crowd->requestMoveTarget(slot, ref, ptr(p));
     }
 
@@ -315,8 +315,7 @@ bool Navigation::find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const
     Impl& m = *impl_;
     dtPolyRef start, end;
     Vec3 sp, ep;
-    const Vec3 extents{2, 4, 2};
-    if (!m.nearest(from, extents, start, sp) || !m.nearest(to, extents, end, ep)) return false;
+    if (!m.nearest(from, nav_query_box, start, sp) || !m.nearest(to, nav_query_box, end, ep)) return false;
     int npolys = 0;
     m.query->findPath(start, end, ptr(sp), ptr(ep), &m.filter, m.polys.data(), &npolys, max_path_polys);
     if (npolys == 0 || m.polys[size_t(npolys - 1)] != end) return false;
@@ -341,8 +340,7 @@ bool Navigation::walkable_line(Vec3 from, Vec3 to) const {
     Impl& m = *impl_;
     dtPolyRef start, end;
     Vec3 sp, ep;
-    const Vec3 extents{2, 4, 2};
-    if (!m.nearest(from, extents, start, sp) || !m.nearest(to, extents, end, ep)) return false;
+    if (!m.nearest(from, nav_query_box, start, sp) || !m.nearest(to, nav_query_box, end, ep)) return false;
     float t = 0;
     float normal[3];
     int npolys = 0;
@@ -368,7 +366,7 @@ bool Navigation::random_point_around(engine::Random& rng, Vec3 centre, float rad
     Impl& m = *impl_;
     dtPolyRef start;
     Vec3 sp;
-    if (!m.nearest(centre, {2, 4, 2}, start, sp)) return false;
+    if (!m.nearest(centre, nav_query_box, start, sp)) return false;
     query_random = &rng;
     dtPolyRef ref = 0;
     float p[3];
@@ -397,7 +395,7 @@ int Navigation::add_agent(Vec3 position, float radius, float height, float max_s
     Impl& m = *impl_;
     dtPolyRef ref;
     Vec3 p;
-    if (!m.crowd || !m.nearest(position, {2, 4, 2}, ref, p)) return -1;
+    if (!m.crowd || !m.nearest(position, nav_query_box, ref, p)) return -1;
     dtCrowdAgentParams ap{};
     ap.radius = std::clamp(radius, 0.05f, crowd_max_agent_radius);
     ap.height = std::max(height, 0.1f);
@@ -475,7 +473,7 @@ void Navigation::teleport(int agent, Vec3 position) {
     Impl& m = *impl_;
     dtPolyRef ref;
     Vec3 p;
-    if (!m.nearest(position, {2, 4, 2}, ref, p)) return;
+    if (!m.nearest(position, nav_query_box, ref, p)) return;
     dtCrowdAgent& a = *m.crowd->getEditableAgent(slot);
     a.corridor.reset(ref, ptr(p));
     a.boundary.reset();

@@ -48,6 +48,10 @@ class Random;
 
 namespace fpskit {
 
+// The half size of the box a point is snapped to the mesh in: two metres to
+// either side, four up and down (a point on a stair or a ledge above the floor).
+inline constexpr engine::Vec3 nav_query_box{2, 4, 2};
+
 class NavSurface;
 
 class Navigation final : public engine::WorldService {
@@ -74,7 +78,7 @@ public:
     // --- queries ------------------------------------------------------------
     // The point of the mesh nearest to p within the box p ± search_extents.
     bool nearest_point(engine::Vec3 p, engine::Vec3& out,
-                       engine::Vec3 search_extents = {2, 4, 2}) const;
+                       engine::Vec3 search_extents = nav_query_box) const;
     // The straight-path corners from `from` to `to` (both snapped to the mesh;
     // the first corner is the start, the last the goal). False, with `corners`
     // empty, when no complete path exists (the goal is on another island).

@@ -23,9 +23,10 @@ using engine::Console;
 using engine::DataError;
 using engine::Vec3;
 
-
 Vec3 vec_at(const Console::Args& args, size_t first, const char* usage) {
-    return {engine::console_number(args[first], usage), engine::console_number(args[first + 1], usage), engine::console_number(args[first + 2], usage)};
+    return {engine::console_number(args[first], usage),
+            engine::console_number(args[first + 1], usage),
+            engine::console_number(args[first + 2], usage)};
 }
 
 std::string format(Vec3 v) {
@@ -43,37 +44,44 @@ std::string format(float f) {
 }  // namespace
 
 void install_navigation_commands() {
-    Console::add_command("nav-status", "nav-status", [](Console& c, const Console::Args& args, std::string_view) {
-        if (!args.empty()) throw DataError("usage: nav-status");
-        auto& nav = c.world().service<Navigation>();
-        std::string surface = nav.surface_name().empty() ? "none" : "\"" + nav.surface_name() + "\"";
-        c.print(std::string("nav-status: ready ") + (nav.ready() ? "true" : "false") + ", surface " +
-                surface + ", " + std::to_string(nav.polygon_count()) + " polygons (" +
-                std::to_string(nav.island_polygon_count()) + " on islands), " +
-                std::to_string(nav.agent_count()) + " agents");
-    });
     Console::add_command(
-        "nav-path", "nav-path X1 Y1 Z1 X2 Y2 Z2",
+        "nav-status", "nav-status",
+        "print whether a mesh is ready, the active surface, its polygon count (and how many lie "
+        "off its largest piece), the crowd's agents",
         [](Console& c, const Console::Args& args, std::string_view) {
-            const char* usage = "nav-path X1 Y1 Z1 X2 Y2 Z2";
-            if (args.size() != 6) throw DataError(std::string("usage: ") + usage);
+            if (!args.empty()) throw DataError("usage: nav-status");
             auto& nav = c.world().service<Navigation>();
-            std::vector<Vec3> corners;
-            Vec3 from = vec_at(args, 0, usage), to = vec_at(args, 3, usage);
-            if (!nav.find_path(from, to, corners)) {
-                c.print(std::string("nav-path: no path") + (nav.ready() ? "" : " (navigation not ready)"));
-                return;
-            }
-            std::string text = "nav-path:";
-            float length = 0;
-            for (size_t i = 0; i < corners.size(); ++i) {
-                text += " " + format(corners[i]);
-                if (i > 0) length += engine::distance(corners[i - 1], corners[i]);
-            }
-            c.print(text + " length " + format(length));
+            std::string surface =
+                nav.surface_name().empty() ? "none" : "\"" + nav.surface_name() + "\"";
+            c.print(std::string("nav-status: ready ") + (nav.ready() ? "true" : "false") +
+                    ", surface " + surface + ", " + std::to_string(nav.polygon_count()) +
+                    " polygons (" + std::to_string(nav.island_polygon_count()) + " on islands), " +
+                    std::to_string(nav.agent_count()) + " agents");
         });
+    Console::add_command("nav-path", "nav-path X1 Y1 Z1 X2 Y2 Z2",
+                         "print the path's corners and its length",
+                         [](Console& c, const Console::Args& args, std::string_view) {
+                             const char* usage = "nav-path X1 Y1 Z1 X2 Y2 Z2";
+                             if (args.size() != 6) throw DataError(std::string("usage: ") + usage);
+                             auto& nav = c.world().service<Navigation>();
+                             std::vector<Vec3> corners;
+                             Vec3 from = vec_at(args, 0, usage), to = vec_at(args, 3, usage);
+                             if (!nav.find_path(from, to, corners)) {
+                                 c.print(std::string("nav-path: no path") +
+                                         (nav.ready() ? "" : " (navigation not ready)"));
+                                 return;
+                             }
+                             std::string text = "nav-path:";
+                             float length = 0;
+                             for (size_t i = 0; i < corners.size(); ++i) {
+                                 text += " " + format(corners[i]);
+                                 if (i > 0) length += engine::distance(corners[i - 1], corners[i]);
+                             }
+                             c.print(text + " length " + format(length));
+                         });
     Console::add_command(
         "expect-nav-reachable", "expect-nav-reachable X1 Y1 Z1 X2 Y2 Z2 true|false",
+        "fail unless a path on the navigation mesh joins the two points (or, false, none does)",
         [](Console& c, const Console::Args& args, std::string_view) {
             const char* usage = "expect-nav-reachable X1 Y1 Z1 X2 Y2 Z2 true|false";
             if (args.size() != 7 || (args[6] != "true" && args[6] != "false"))

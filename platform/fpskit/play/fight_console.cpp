@@ -24,8 +24,8 @@
 //   expect-ammo OP N               fail unless the rifle's magazine OP N (OP: < <= ==
 //                                  >= >), the rifle being the Weapon on "M4NEW"
 //
-// player-route and player-engage step frames. Aiming turns the view straight onto the target, like a
-// steady hand; the shots still spread, recoil and miss as the weapon does.
+// player-route and player-engage step frames. Aiming turns the view straight onto the target, like
+// a steady hand; the shots still spread, recoil and miss as the weapon does.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -50,7 +50,6 @@ using engine::Vec3;
 constexpr float arrival_distance = 0.3f;
 constexpr float final_step = 2.5f;
 constexpr float fire_range = 70.0f;
-
 
 std::string where(Vec3 p) {
     char buf[64];
@@ -111,6 +110,8 @@ bool compare(int have, const std::string& op, int want, const std::string& usage
 void install_fight_commands() {
     Console::add_command(
         "expect-ammo", "expect-ammo OP N",
+        "fail unless the rifle's magazine OP N (OP: < <= == >= >), the rifle being the Weapon on "
+        "\"M4NEW\"",
         [](Console& c, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-ammo OP N";
             if (args.size() != 2) throw DataError("usage: " + usage);
@@ -119,43 +120,51 @@ void install_fight_commands() {
             if (!w) throw ExpectationFailed("expect-ammo: no active rifle (a Weapon on \"M4NEW\")");
             int want = int(engine::console_number(args[1], usage));
             if (!compare(w->magazine, args[0], want, usage))
-                throw ExpectationFailed("the rifle's magazine holds " + std::to_string(w->magazine) +
-                                        ", not " + args[0] + " " + args[1]);
+                throw ExpectationFailed("the rifle's magazine holds " +
+                                        std::to_string(w->magazine) + ", not " + args[0] + " " +
+                                        args[1]);
         });
     Console::add_command(
         "expect-player-at", "expect-player-at X Z TOL",
+        "fail unless the player stands within TOL metres of (X, Z) on the ground plane",
         [](Console& c, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-player-at X Z TOL";
             if (args.size() != 3) throw DataError("usage: " + usage);
-            Vec3 want{engine::console_number(args[0], usage), 0, engine::console_number(args[1], usage)};
+            Vec3 want{engine::console_number(args[0], usage), 0,
+                      engine::console_number(args[1], usage)};
             float tol = engine::console_number(args[2], usage);
             Vec3 at = console_player(c, "expect-player-at").transform().position();
             if (flat_distance(at, want) > tol)
-                throw ExpectationFailed("the player is at " + where(at) + ", not within " + args[2] +
-                                        " m of " + where(want));
+                throw ExpectationFailed("the player is at " + where(at) + ", not within " +
+                                        args[2] + " m of " + where(want));
         });
     Console::add_command(
         "expect-player-facing", "expect-player-facing YAW TOL",
+        "fail unless the player's body faces YAW degrees (0 along +z, 90 along +x) within TOL",
         [](Console& c, const Console::Args& args, std::string_view) {
             const std::string usage = "expect-player-facing YAW TOL";
             if (args.size() != 2) throw DataError("usage: " + usage);
-            float want = engine::console_number(args[0], usage), tol = engine::console_number(args[1], usage);
+            float want = engine::console_number(args[0], usage),
+                  tol = engine::console_number(args[1], usage);
             Vec3 f = console_player(c, "expect-player-facing").transform().forward();
             float yaw = std::atan2(f.x, f.z) * 57.29578f;
             float off = std::fmod(std::abs(yaw - want), 360.0f);
             if (off > 180.0f) off = 360.0f - off;
             if (off > tol)
-                throw ExpectationFailed("the player faces " + std::to_string(yaw) + " degrees, not " +
-                                        args[0] + " within " + args[1]);
+                throw ExpectationFailed("the player faces " + std::to_string(yaw) +
+                                        " degrees, not " + args[0] + " within " + args[1]);
         });
     Console::add_command(
         "player-route", "player-route X Z [SECONDS]",
+        "walk the player to the point along the navigation mesh, looking where it goes; fails "
+        "naming where it stopped (default at most 20 s)",
         [](Console& c, const Console::Args& args, std::string_view) {
             const std::string usage = "player-route X Z [SECONDS]";
             if (args.size() < 2 || args.size() > 3) throw DataError("usage: " + usage);
             engine::Ref<FpsPlayer> player = &console_player(c, "player-route");
             engine::Ref<FpsInput> input = &console_player_input(c, "player-route");
-            Vec3 goal{engine::console_number(args[0], usage), 0, engine::console_number(args[1], usage)};
+            Vec3 goal{engine::console_number(args[0], usage), 0,
+                      engine::console_number(args[1], usage)};
             double limit = args.size() == 3 ? engine::console_number(args[2], usage) : 20.0;
             std::vector<Vec3> corners;
             corners.reserve(Navigation::max_path_corners);
@@ -176,12 +185,15 @@ void install_fight_commands() {
                 at = player->transform().position();
             }
             if (flat_distance(at, goal) > arrival_distance)
-                throw ExpectationFailed("player-route: stopped at " + where(at) + " on the way to " +
-                                        where(goal) + " after " + std::to_string(int(spent)) + " s");
+                throw ExpectationFailed("player-route: stopped at " + where(at) +
+                                        " on the way to " + where(goal) + " after " +
+                                        std::to_string(int(spent)) + " s");
         });
 
     Console::add_command(
         "player-engage", "player-engage PATH [SECONDS]",
+        "fight the soldier at PATH with the real controls until it is dead (default at most 30 s); "
+        "fails when the time runs out or the player dies",
         [](Console& c, const Console::Args& args, std::string_view) {
             const std::string usage = "player-engage PATH [SECONDS]";
             if (args.empty() || args.size() > 2) throw DataError("usage: " + usage);

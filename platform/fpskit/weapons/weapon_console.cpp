@@ -1,13 +1,9 @@
-// Console commands of the player's weapons:
-//   player-fire [FRAMES]   hold fire for FRAMES frames (default 1) through the input
-//   player-reload          press reload for one frame
-//   player-switch          press the weapon switch for one frame
-//   player-knife           press the knife toggle for one frame
-//   weapon-status          print the rifle's magazine, spare rounds, reload state
-//                          and the weapon in hand
+// Console commands of the player's weapons: fire, reload, switch and knife
+// presses, and the weapon status (`help` has each one).
 // The presses are injected into the first active FpsInput; the commands step
 // no frames. Autofire is switched by the game's toggle: call its operations
 // (call PATH PlayerPref.autofireonbtn).
+#include <cmath>
 #include <string>
 
 #include "engine/console/console.h"
@@ -42,63 +38,67 @@ void press(FpsInput& in, int frames, void (*set)(InputState&)) {
     if (in.injected.frames >= 0 && in.injected.frames < frames) in.injected.frames = frames;
 }
 
-int parse_frames(const Console::Args& a, const char* usage) {
+// FRAMES is a positive whole number (default 1); anything else is the usage error.
+int frames_arg(const Console::Args& a) {
     if (a.empty()) return 1;
-    try {
-        size_t used = 0;
-        int n = std::stoi(a[0], &used);
-        if (used == a[0].size() && n > 0) return n;
-    } catch (const std::exception&) {
+    const double n = Console::number_arg("player-fire", a[0]);
+    if (n < 1 || n != std::floor(n) || n > 1e8)
+        Console::usage_error("player-fire", "a positive count");
+    return int(n);
+}
+
+void fire(Console& c, const Console::Args& a, std::string_view) {
+    press(player_input(c, "player-fire"), frames_arg(a), [](InputState& s) {
+        s.fire_held = true;
+        s.fire_pressed = true;
+    });
+}
+
+void reload(Console& c, const Console::Args&, std::string_view) {
+    press(player_input(c, "player-reload"), 1, [](InputState& s) { s.reload = true; });
+}
+
+void switch_weapon(Console& c, const Console::Args&, std::string_view) {
+    press(player_input(c, "player-switch"), 1, [](InputState& s) { s.switch_weapon = true; });
+}
+
+void knife(Console& c, const Console::Args&, std::string_view) {
+    press(player_input(c, "player-knife"), 1, [](InputState& s) { s.knife = true; });
+}
+
+void status(Console& c, const Console::Args&, std::string_view) {
+    engine::World& w = c.world();
+    std::string line;
+    Weapon* rifle = first_active<Weapon>(w);
+    WeaponSwitcher* sw = first_active<WeaponSwitcher>(w);
+    const char* in_hand = rifle ? "rifle" : "none";
+    if (sw && sw->knife && sw->rifle) {
+        if (!rifle) rifle = sw->rifle->get_component<Weapon>();
+        in_hand = sw->knife_out() ? "knife" : (sw->rifle->active_self() ? "rifle" : "none");
     }
-    throw DataError(std::string("usage: ") + usage + " (\"" + a[0] + "\" is not a positive count)");
+    if (rifle) {
+        line = "magazine " + std::to_string(rifle->magazine) + " spare " +
+               std::to_string(rifle->spare) + " reloading " +
+               (rifle->reloading() ? "true" : "false");
+    } else {
+        line = "no rifle";
+    }
+    c.print(line + " weapon " + in_hand);
 }
 
 }  // namespace
 
 void install_weapon_commands() {
-    Console::add_command("player-fire", "player-fire [FRAMES]",
-                         [](Console& c, const Console::Args& a, std::string_view) {
-                             int frames = parse_frames(a, "player-fire [FRAMES]");
-                             press(player_input(c, "player-fire"), frames, [](InputState& s) {
-                                 s.fire_held = true;
-                                 s.fire_pressed = true;
-                             });
-                         });
-    Console::add_command("player-reload", "player-reload",
-                         [](Console& c, const Console::Args&, std::string_view) {
-                             press(player_input(c, "player-reload"), 1,
-                                   [](InputState& s) { s.reload = true; });
-                         });
-    Console::add_command("player-switch", "player-switch",
-                         [](Console& c, const Console::Args&, std::string_view) {
-                             press(player_input(c, "player-switch"), 1,
-                                   [](InputState& s) { s.switch_weapon = true; });
-                         });
-    Console::add_command("player-knife", "player-knife",
-                         [](Console& c, const Console::Args&, std::string_view) {
-                             press(player_input(c, "player-knife"), 1,
-                                   [](InputState& s) { s.knife = true; });
-                         });
-    Console::add_command(
-        "weapon-status", "weapon-status", [](Console& c, const Console::Args&, std::string_view) {
-            engine::World& w = c.world();
-            std::string line;
-            Weapon* rifle = first_active<Weapon>(w);
-            WeaponSwitcher* sw = first_active<WeaponSwitcher>(w);
-            const char* in_hand = rifle ? "rifle" : "none";
-            if (sw && sw->knife && sw->rifle) {
-                if (!rifle) rifle = sw->rifle->get_component<Weapon>();
-                in_hand = sw->knife_out() ? "knife" : (sw->rifle->active_self() ? "rifle" : "none");
-            }
-            if (rifle) {
-                line = "magazine " + std::to_string(rifle->magazine) + " spare " +
-                       std::to_string(rifle->spare) + " reloading " +
-                       (rifle->reloading() ? "true" : "false");
-            } else {
-                line = "no rifle";
-            }
-            c.print(line + " weapon " + in_hand);
-        });
+    Console::add({"player-fire", "player-fire [FRAMES]",
+                  "hold fire for FRAMES frames (default 1) through the input", 0, 1, fire});
+    Console::add({"player-reload", "player-reload", "press reload for one frame", 0, 0, reload});
+    Console::add({"player-switch", "player-switch", "press the weapon switch for one frame", 0, 0,
+                  switch_weapon});
+    Console::add(
+        {"player-knife", "player-knife", "press the knife toggle for one frame", 0, 0, knife});
+    Console::add({"weapon-status", "weapon-status",
+                  "print the rifle's magazine, spare rounds, reload state and the weapon in hand",
+                  0, 0, status});
 }
 
 }  // namespace fpskit
