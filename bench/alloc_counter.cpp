@@ -1,8 +1,22 @@
+// Counts heap allocations at the level of the C allocator: malloc, calloc,
+// realloc and the aligned forms are replaced by versions that count each call
+// and forward to the C library's own allocator, so operator new, the standard
+// library's buffers (std::stable_sort's, a string's) and C code are all counted.
 #include "alloc_counter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t align, size_t size);
+void* __libc_valloc(size_t size);
+void* __libc_pvalloc(size_t size);
+void __libc_free(void* p);
+}
 
 namespace bench {
 namespace {
@@ -10,51 +24,8 @@ namespace {
 std::atomic<uint64_t> g_allocations{0};
 std::atomic<uint64_t> g_deallocations{0};
 
-void* allocate(std::size_t size) {
+void counted() {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    for (;;) {
-        if (void* p = std::malloc(size)) return p;
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
-        handler();
-    }
-}
-
-void* allocate_aligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (a < sizeof(void*)) a = sizeof(void*);
-    if (size == 0) size = 1;
-    for (;;) {
-        void* p = nullptr;
-        if (posix_memalign(&p, a, size) == 0) return p;
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
-        handler();
-    }
-}
-
-void* allocate_nothrow(std::size_t size) noexcept {
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void* allocate_aligned_nothrow(std::size_t size, std::align_val_t align) noexcept {
-    try {
-        return allocate_aligned(size, align);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void release(void* p) noexcept {
-    if (!p) return;
-    g_deallocations.fetch_add(1, std::memory_order_relaxed);
-    std::free(p);
 }
 
 }  // namespace
@@ -68,64 +39,48 @@ uint64_t deallocation_count() {
 
 }  // namespace bench
 
-void* operator new(std::size_t size) {
-    return bench::allocate(size);
+extern "C" {
+
+void* malloc(size_t size) noexcept {
+    bench::counted();
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-    return bench::allocate(size);
+void* calloc(size_t count, size_t size) noexcept {
+    bench::counted();
+    return __libc_calloc(count, size);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return bench::allocate_nothrow(size);
+void* realloc(void* p, size_t size) noexcept {
+    bench::counted();
+    return __libc_realloc(p, size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return bench::allocate_nothrow(size);
+void* memalign(size_t align, size_t size) noexcept {
+    bench::counted();
+    return __libc_memalign(align, size);
 }
-void* operator new(std::size_t size, std::align_val_t align) {
-    return bench::allocate_aligned(size, align);
+void* aligned_alloc(size_t align, size_t size) noexcept {
+    bench::counted();
+    return __libc_memalign(align, size);
 }
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return bench::allocate_aligned(size, align);
+int posix_memalign(void** out, size_t align, size_t size) noexcept {
+    if (align < sizeof(void*) || (align & (align - 1)) != 0) return EINVAL;
+    bench::counted();
+    void* p = __libc_memalign(align, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
 }
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return bench::allocate_aligned_nothrow(size, align);
+void* valloc(size_t size) noexcept {
+    bench::counted();
+    return __libc_valloc(size);
 }
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return bench::allocate_aligned_nothrow(size, align);
+void* pvalloc(size_t size) noexcept {
+    bench::counted();
+    return __libc_pvalloc(size);
+}
+void free(void* p) noexcept {
+    if (!p) return;
+    bench::g_deallocations.fetch_add(1, std::memory_order_relaxed);
+    __libc_free(p);
 }
 
-void operator delete(void* p) noexcept {
-    bench::release(p);
-}
-void operator delete[](void* p) noexcept {
-    bench::release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    bench::release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    bench::release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    bench::release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    bench::release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    bench::release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    bench::release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    bench::release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    bench::release(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    bench::release(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    bench::release(p);
-}
+}  // extern "C"

@@ -1,14 +1,16 @@
 #pragma once
 // Counts heap allocations. Linking alloc_counter.cpp into a binary replaces the
-// global operator new and delete (every form) with versions that count each
-// allocation and forward to malloc/free. Counts cover all threads.
+// C allocator's entry points (malloc, calloc, realloc, the aligned forms, free)
+// with versions that count each call and forward to the C library, so every
+// allocation is seen, operator new's and the standard library's alike. Counts
+// cover all threads.
 #include <cstdint>
 
 namespace bench {
 
-// Allocations (calls of any operator new) since the program started.
+// Allocations (calls of malloc, calloc, realloc or an aligned form) since the program started.
 uint64_t allocation_count();
-// Deallocations (calls of any operator delete with a non-null pointer).
+// Deallocations (calls of free with a non-null pointer).
 uint64_t deallocation_count();
 
 // The allocations made while it lives (or up to the last restart()).

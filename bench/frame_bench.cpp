@@ -235,13 +235,14 @@ BENCHMARK(BM_ToggleActivity)
 
 void BM_FindByName(benchmark::State& state) {
     const bool present = state.range(0) != 0;
+    const int among = int(state.range(1));
     add_types();
     engine::World world;
     std::vector<engine::SceneObject*> objects;
-    for (int i = 0; i < crowd; ++i) objects.push_back(&world.create_object(numbered("Crate", i)));
+    for (int i = 0; i < among; ++i) objects.push_back(&world.create_object(numbered("Crate", i)));
     std::vector<std::string> names;
     std::vector<engine::SceneObject*> expected;
-    for (int i = 0; i < crowd; ++i) {
+    for (int i = 0; i < among; ++i) {
         names.push_back(numbered(present ? "Crate" : "Barrel", i));
         expected.push_back(present ? objects[size_t(i)] : nullptr);
     }
@@ -278,6 +279,7 @@ void BM_FindByName(benchmark::State& state) {
     state.counters["find_ns"] = benchmark::Counter(
         1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FindByName)->Name("find/among_10000")->Arg(1)->Arg(0)->ArgName("present");
+BENCHMARK(BM_FindByName)->Name("find")->Args({1, 10'000})->Args({0, 10'000})->Args({1, 100'000})
+    ->ArgNames({"present", "among"});
 
 }  // namespace

@@ -163,6 +163,19 @@ void BM_RaycastEveryCollider(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastEveryCollider)->Name("raycast/2000_colliders_tested_one_by_one");
 
+// What a fixed step pays for 2,000 colliders none of which moved: the pose
+// re-read that starts each step. Standing colliders should cost nothing here.
+void BM_StillCollidersSync(benchmark::State& state) {
+    Map map;
+    Physics& physics = map.physics();
+    physics.sync_transforms();
+    for (auto _ : state) physics.sync_transforms();
+    state.counters["colliders"] = double(physics.collider_count());
+    state.counters["sync_us"] = benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StillCollidersSync)->Name("physics_sync/2000_still_colliders");
+
 // One fixed step of trigger checks: 2,000 static colliders and 50 trigger
 // volumes moving through them (every pose re-read, every trigger queried).
 void BM_TriggerStep(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 #include <stdexcept>
 #include <string>
 
@@ -166,10 +167,17 @@ void BM_LoadSceneIntoEmptyWorld(benchmark::State& state) {
         world = std::make_unique<engine::World>();
         world->assets_dir = dir;
     };
-    double load_seconds = 0.0;
+    double load_seconds = 0.0, rapidjson_seconds = 0.0;
+    const std::string& text = assets().text();
     for (auto _ : state) {
         state.PauseTiming();
         fresh_world();
+        // The peer, interleaved with the loads: a rapidjson parse of the same text.
+        auto parse_start = Clock::now();
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(doc.HasParseError());
+        rapidjson_seconds += std::chrono::duration<double>(Clock::now() - parse_start).count();
         state.ResumeTiming();
         auto start = Clock::now();
         engine::scenes(*world).load_scene_now(scene_name);
@@ -182,6 +190,8 @@ void BM_LoadSceneIntoEmptyWorld(benchmark::State& state) {
         return;
     }
     state.counters["ratio_vs_parse"] = load_seconds / time_parse(state.iterations());
+    state.counters["ratio_vs_rapidjson"] = load_seconds / rapidjson_seconds;
+    state.counters["rapidjson_ms"] = rapidjson_seconds / double(state.iterations()) * 1e3;
     state.SetItemsProcessed(state.iterations() * scene_objects);
 }
 BENCHMARK(BM_LoadSceneIntoEmptyWorld)

@@ -103,6 +103,6 @@ void BM_SoldiersCombatFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = double(allocs) / double(frames);
     if (allocs != 0) state.SkipWithError("a combat frame allocates");
 }
-BENCHMARK(BM_SoldiersCombatFrame)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoldiersCombatFrame)->Arg(32)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -61,8 +61,20 @@ void require_inside(const std::string& path, const std::string& root, const std:
     if (!fs::exists(fs::symlink_status(path, ec))) return;
     fs::path real = fs::weakly_canonical(path, ec);
     if (ec) return;
-    fs::path base = fs::weakly_canonical(root.empty() ? fs::path(".") : fs::path(root), ec);
+    // The root resolves the same way for every file read under it: resolved once
+    // per thread, not again for each file (each resolution reads every link on the way).
+    // A relative root is keyed with the working folder it is relative to.
+    thread_local std::string resolved_key;
+    thread_local fs::path base;
+    fs::path given = root.empty() ? fs::path(".") : fs::path(root);
+    std::string key = given.is_absolute() ? given.string() : (fs::current_path(ec) / given).string();
     if (ec) return;
+    if (base.empty() || resolved_key != key) {
+        fs::path b = fs::weakly_canonical(given, ec);
+        if (ec) return;
+        base = std::move(b);
+        resolved_key = std::move(key);
+    }
     auto r = real.begin();
     for (auto b = base.begin(); b != base.end(); ++b, ++r) {
         if (b->empty()) continue;  // a trailing separator

@@ -78,10 +78,15 @@ void Interface::refresh_structure() {
     roots_.clear();
     for (Canvas* c : canvases_)
         if (Canvas::is_root(*c)) roots_.push_back(c);
-    std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
+    // An insertion sort: stable like std::stable_sort, but it sorts in place,
+    // so a refresh in the middle of play (a canvas toggled) allocates nothing.
+    // There are only a handful of roots.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
         return a->enable_sequence() < b->enable_sequence();
-    });
+    };
+    for (size_t i = 1; i < roots_.size(); ++i)
+        for (size_t j = i; j > 0 && before(roots_[j], roots_[j - 1]); --j) std::swap(roots_[j], roots_[j - 1]);
     root_orders_.clear();
     for (const Canvas* c : roots_) root_orders_.push_back(c->sort_order);
     layout_.clear();

@@ -102,8 +102,44 @@ void TouchButton::grabbed(const Touch&) {
 
 // --- the world's controls ---------------------------------------------------
 
+void TouchControls::add(TouchControl& c) {
+    controls_.push_back(&c);
+    if (auto* s = dynamic_cast<TouchStick*>(&c)) sticks_.push_back(s);
+    if (auto* p = dynamic_cast<TouchLookPad*>(&c)) pads_.push_back(p);
+    if (auto* b = dynamic_cast<TouchButton*>(&c)) {
+        buttons_.push_back(b);
+        resolve(*b);
+    }
+}
+
 void TouchControls::remove(TouchControl& c) {
     std::erase(controls_, &c);
+    std::erase(sticks_, &c);
+    std::erase(pads_, &c);
+    std::erase(buttons_, &c);
+}
+
+int TouchControls::button_slot(std::string_view name) {
+    auto it = std::find(names_.begin(), names_.end(), name);
+    if (it != names_.end()) return int(it - names_.begin());
+    names_.emplace_back(name);
+    return int(names_.size()) - 1;
+}
+
+void TouchControls::resolve(TouchButton& b) {
+    if (b.slot_ < 0 || names_[size_t(b.slot_)] != b.button) b.slot_ = button_slot(b.button);
+}
+
+bool TouchControls::button_held(int slot) const {
+    for (const TouchButton* b : buttons_)
+        if (b->slot_ == slot && b->held) return true;
+    return false;
+}
+
+bool TouchControls::button_down(int slot) const {
+    for (const TouchButton* b : buttons_)
+        if (b->slot_ == slot && b->down) return true;
+    return false;
 }
 
 TouchControl* TouchControls::control_at(Vec2 screen) const {
@@ -116,6 +152,7 @@ TouchControl* TouchControls::control_at(Vec2 screen) const {
 
 void TouchControls::update(const Input& in) {
     for (TouchControl* c : controls_) c->begin_frame();
+    for (TouchButton* b : buttons_) resolve(*b);
     for (const Touch& t : in.contacts()) {
         if (t.began) {
             TouchControl* c = control_at(t.position);
@@ -139,43 +176,38 @@ void TouchControls::update(const Input& in) {
 }
 
 Vec2 TouchControls::stick() const {
-    const TouchStick* first = nullptr;
-    for (TouchControl* c : controls_)
-        if (auto* s = dynamic_cast<TouchStick*>(c)) {
-            if (s->held) return s->value;
-            if (!first) first = s;
-        }
-    return first ? first->value : Vec2{};
+    for (const TouchStick* s : sticks_)
+        if (s->held) return s->value;
+    return sticks_.empty() ? Vec2{} : sticks_.front()->value;
 }
 
 Vec2 TouchControls::look_delta() const {
     Vec2 sum{};
-    for (TouchControl* c : controls_)
-        if (auto* p = dynamic_cast<TouchLookPad*>(c)) sum += p->delta;
+    for (const TouchLookPad* p : pads_) sum += p->delta;
     return sum;
 }
 
 TouchButton* TouchControls::button(std::string_view name) const {
-    for (TouchControl* c : controls_)
-        if (auto* b = dynamic_cast<TouchButton*>(c); b && b->button == name) return b;
+    for (TouchButton* b : buttons_)
+        if (b->button == name) return b;
     return nullptr;
 }
 
 bool TouchControls::button_held(std::string_view name) const {
-    for (TouchControl* c : controls_)
-        if (auto* b = dynamic_cast<TouchButton*>(c); b && b->button == name && b->held) return true;
+    for (const TouchButton* b : buttons_)
+        if (b->button == name && b->held) return true;
     return false;
 }
 
 bool TouchControls::button_down(std::string_view name) const {
-    for (TouchControl* c : controls_)
-        if (auto* b = dynamic_cast<TouchButton*>(c); b && b->button == name && b->down) return true;
+    for (const TouchButton* b : buttons_)
+        if (b->button == name && b->down) return true;
     return false;
 }
 
 bool TouchControls::button_up(std::string_view name) const {
-    for (TouchControl* c : controls_)
-        if (auto* b = dynamic_cast<TouchButton*>(c); b && b->button == name && b->up) return true;
+    for (const TouchButton* b : buttons_)
+        if (b->button == name && b->up) return true;
     return false;
 }
 

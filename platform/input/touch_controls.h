@@ -104,6 +104,10 @@ public:
 protected:
     void grabbed(const Touch& t) override;
     void released() override { up = true; }
+
+private:
+    friend class TouchControls;
+    int slot_ = -1;  // the slot of `button` among the world's button names
 };
 
 // The enabled on-screen controls of a world.
@@ -118,6 +122,11 @@ public:
     bool button_held(std::string_view name) const;
     bool button_down(std::string_view name) const;
     bool button_up(std::string_view name) const;
+    // A button name resolved once to a slot, for readers that ask every frame:
+    // the same answers as by name, without comparing names.
+    int button_slot(std::string_view name);
+    bool button_held(int slot) const;
+    bool button_down(int slot) const;
     // The first enabled button of that name, or none.
     TouchButton* button(std::string_view name) const;
     const std::vector<TouchControl*>& controls() const { return controls_; }
@@ -125,13 +134,20 @@ public:
     // The per-frame update after the latch (the package's input hook calls it).
     void update(const Input& in);
 
-    void add(TouchControl& c) { controls_.push_back(&c); }
+    void add(TouchControl& c);
     void remove(TouchControl& c);
 
 private:
     TouchControl* control_at(engine::Vec2 screen) const;
+    // Gives the button the slot of its name (a name edited since is read again).
+    void resolve(TouchButton& b);
     engine::World& world_;
     std::vector<TouchControl*> controls_;
+    // The same controls by kind, sorted out once when they are enabled.
+    std::vector<TouchStick*> sticks_;
+    std::vector<TouchLookPad*> pads_;
+    std::vector<TouchButton*> buttons_;
+    std::vector<std::string> names_;  // the button names given slots, by slot
 };
 
 }  // namespace platform::input

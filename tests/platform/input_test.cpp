@@ -420,12 +420,18 @@ TEST_F(InputWorldTest, OnScreenControlsFollowTheirOwnTouches) {
     // The fire button (on top of the look pad) takes a third finger.
     in().touch_event(3, TouchPhase::Began, {1180, 100});
     step();
+    const int fire = controls.button_slot("fire");
     EXPECT_TRUE(controls.button_down("fire"));
     EXPECT_TRUE(controls.button_held("fire"));
+    EXPECT_TRUE(controls.button_down(fire));
+    EXPECT_TRUE(controls.button_held(fire));
     EXPECT_TRUE(in().any_key_down());
     step();
     EXPECT_FALSE(controls.button_down("fire"));
     EXPECT_TRUE(controls.button_held("fire"));
+    EXPECT_FALSE(controls.button_down(fire));
+    EXPECT_TRUE(controls.button_held(fire));
+    EXPECT_EQ(controls.button_slot("fire"), fire);
     in().touch_event(3, TouchPhase::Ended, {1180, 100});
     in().touch_event(1, TouchPhase::Ended, {205, 200});
     step();
@@ -435,6 +441,8 @@ TEST_F(InputWorldTest, OnScreenControlsFollowTheirOwnTouches) {
     EXPECT_EQ(stick.value, Vec2{});
     EXPECT_EQ(knob.anchored_position, Vec2{});
     EXPECT_FALSE(controls.button_held("reload")) << "no reload button in this scene";
+    EXPECT_FALSE(controls.button_held(controls.button_slot("reload")));
+    EXPECT_NE(controls.button_slot("reload"), fire);
 
     // A touch that begins off the controls and slides onto them takes nothing.
     in().touch_event(4, TouchPhase::Began, {600, 650});

@@ -135,15 +135,19 @@ void FpsInput::gather(InputState& s) {
     if (drag.x != 0 || drag.y != 0 || touch.stick().x != 0 || touch.stick().y != 0)
         add_look({drag.x * touch_sensitivity, drag.y * touch_sensitivity * vertical},
                  opt::Id::AimAssistTouch);
-    s.fire_held |= touch.button_held("fire");
-    s.fire_pressed |= touch.button_down("fire");
-    s.reload |= touch.button_down("reload");
-    s.jump |= touch.button_down("jump");
-    s.crouch |= touch.button_held("crouch");
-    s.switch_weapon |= touch.button_down("switch");
-    s.knife |= touch.button_down("knife");
-    s.menu |= touch.button_down("menu");
-    s.autofire_toggle |= touch.button_down("autofire");
+    if (touch_.fire < 0)
+        touch_ = {touch.button_slot("fire"),   touch.button_slot("reload"), touch.button_slot("jump"),
+                  touch.button_slot("crouch"), touch.button_slot("switch"), touch.button_slot("knife"),
+                  touch.button_slot("menu"),   touch.button_slot("autofire")};
+    s.fire_held |= touch.button_held(touch_.fire);
+    s.fire_pressed |= touch.button_down(touch_.fire);
+    s.reload |= touch.button_down(touch_.reload);
+    s.jump |= touch.button_down(touch_.jump);
+    s.crouch |= touch.button_held(touch_.crouch);
+    s.switch_weapon |= touch.button_down(touch_.switch_weapon);
+    s.knife |= touch.button_down(touch_.knife);
+    s.menu |= touch.button_down(touch_.menu);
+    s.autofire_toggle |= touch.button_down(touch_.autofire);
 
     // Gamepad.
     const auto& pad = in.gamepad();

@@ -95,6 +95,11 @@ private:
     InputState state_;
     int64_t frame_ = -1;
     bool pad_fire_was_ = false;
+    // The on-screen buttons it reads, by their slots (resolved on the first read).
+    struct TouchSlots {
+        int fire = -1, reload = -1, jump = -1, crouch = -1, switch_weapon = -1, knife = -1, menu = -1,
+            autofire = -1;
+    } touch_;
 };
 
 }  // namespace fpskit
