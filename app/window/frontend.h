@@ -155,7 +155,8 @@ private:
     Clock::time_point run_start_ = Clock::now();
     AutoQuality auto_quality_;
     unsigned quality_requests_ = 0;
-    int screenshots_ = 0;
+    // Where F12 writes its screenshots (--screenshot-dir, or the user's data folder).
+    std::string screenshot_dir_;
 };
 
 }  // namespace app::window
