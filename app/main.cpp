@@ -28,6 +28,7 @@
 #include "engine/scene/world.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/types/data_error.h"
+#include "game/shell/main_menu.h"
 #include "game/shell/progress.h"
 #include "platform/fpskit/nav/nav_disk_cache.h"
 #include "platform/options/options.h"
@@ -112,6 +113,21 @@ int run_attract(const app::Options& opt, engine::World& world, app::WindowRun* w
     }
 }
 
+// --level N without the bot: the level started through the menu's own level
+// selection, as its button starts it (the stored selection, the loading screen).
+bool start_level(engine::World& world, int level) {
+    engine::SceneObject* holder = world.find_path("Menu");
+    auto* menu = holder ? holder->get_component<game::Main_Menu>() : nullptr;
+    if (!menu) {
+        engine::Log::error("--level " + std::to_string(level) + ": the scene \"" + world.scene_name() +
+                           "\" has no menu to start a level from");
+        return false;
+    }
+    engine::Log::info("Starting level " + std::to_string(level) + " from the menu");
+    menu->playLevel(level);
+    return true;
+}
+
 int run_headless(const app::Options& opt, engine::World& world,
                  std::unique_ptr<engine::LogCapture> startup) {
     if (!opt.exec.empty()) {
@@ -130,8 +146,12 @@ int run_headless(const app::Options& opt, engine::World& world,
         world.step_seconds(*opt.seconds, opt.frame_time);
         return 0;
     }
-    // Nothing to drive the run: keep the game going in real time until stopped.
-    engine::Log::info("Running headless; stop with Ctrl-C");
+    // Nothing to drive the run: keep the game going in real time until stopped,
+    // saying how the game can be seen.
+    engine::Log::info("Running headless (no window: nothing is drawn); stop with Ctrl-C");
+    engine::Log::info("To see the game without a display: xvfb-run -s \"-screen 0 1280x720x24\" "
+                      "fireteam --window --seconds 10 --screenshot shot.png, or watch the bot "
+                      "with xvfb-run fireteam --window --autopilot --level 1");
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     auto next = std::chrono::steady_clock::now();
@@ -255,6 +275,7 @@ int main(int argc, char** argv) {
             engine::Log::error(e.what());
             return 2;
         }
+        if (opt.level_given && !opt.autopilot && !start_level(world, opt.level)) return 2;
         if (opt.autopilot || replay) {
             startup.reset();
             try {

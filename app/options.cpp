@@ -45,7 +45,8 @@ std::string usage_text() {
            "       fireteam check-nav [--assets DIR]   every level's points on its map's\n"
            "                      navigation mesh and reachable from the spawn point\n"
            "options:\n"
-           "  --headless          run without a window (the default without a display)\n"
+           "  --headless          run without a window (the default without a display,\n"
+           "                      and with --autopilot unless --window is given)\n"
            "  --window            open a window\n"
            "  --assets DIR        the assets folder (scenes/, prefabs/, sounds/, ...)\n"
            "  --scene NAME        the scene to open with (default: splash)\n"
@@ -60,14 +61,18 @@ std::string usage_text() {
            "                      size (default 1280x720)\n"
            "  --screenshot FILE   write the window's last frame as PNG when the run ends\n"
            "                      (after --frames N, --seconds S or --exec FILE)\n"
+           "  --screenshot-dir D  where F12 saves screenshots, each under a new name\n"
+           "                      (default: $XDG_DATA_HOME/fireteam/screenshots)\n"
            "  --log FILE          also write the log to FILE\n"
            "  --set NAME=VALUE    an option for this run only, by name or stored key\n"
            "                      (e.g. --set field_of_view=90; the console's `options`\n"
            "                      lists them); nothing is stored\n"
            "  --autopilot         the bot plays --level N from the menu with the player's\n"
            "                      controls and prints one line: complete or failed, game\n"
-           "                      time, kills, squad lost, wall time (exit 0 when complete)\n"
-           "  --level N           the level the autopilot plays (1..8, default 1)\n"
+           "                      time, kills, squad lost, wall time (exit 0 when complete);\n"
+           "                      headless unless --window is given\n"
+           "  --level N           start level N (1..8) through the menu's level selection;\n"
+           "                      with --autopilot, the level the bot plays (default 1)\n"
            "  --attract           the attract mode: the autopilot plays levels 1..8 in turn\n"
            "                      (in the window over and over, fly-overs shown; headless\n"
            "                      once through, a line each)\n"
@@ -118,6 +123,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--exec") o.exec = value();
         else if (a == "--log") o.log_file = value();
         else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--screenshot-dir") o.screenshot_dir = value();
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--attract") o.attract = o.autopilot = true;
         else if (a == "--record") o.record = value();
@@ -127,6 +133,7 @@ Options parse_options(int argc, char** argv) {
             double n = to_number(a, value());
             if (n < 1 || n > 8 || n != std::floor(n)) throw std::invalid_argument("--level needs 1..8");
             o.level = int(n);
+            o.level_given = true;
         } else if (a == "--time-limit") {
             double s = to_number(a, value());
             if (!(s > 0 && s <= 1e6)) throw std::invalid_argument("--time-limit needs 0 to 1e6 seconds");
@@ -181,6 +188,12 @@ Options parse_options(int argc, char** argv) {
         throw std::invalid_argument("--replay excludes --autopilot and --exec");
     if (o.autopilot && !o.exec.empty()) throw std::invalid_argument("--autopilot excludes --exec");
     if (o.headless && o.window) throw std::invalid_argument("--headless and --window exclude each other");
+    if (o.level_given && (o.attract || !o.replay.empty()))
+        throw std::invalid_argument("--level excludes --attract and --replay (they pick their levels)");
+    if (o.level_given && !o.scene.empty() && o.scene != "splash")
+        throw std::invalid_argument("--level starts from the menu scene, not --scene " + engine::excerpt(o.scene));
+    // The bot's run needs no window: one is opened only when asked for.
+    if (o.autopilot && !o.window && o.screenshot.empty()) o.headless = true;
     if (o.headless && !o.screenshot.empty())
         throw std::invalid_argument("--screenshot needs the window, not --headless");
     return o;

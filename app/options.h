@@ -19,6 +19,8 @@ struct Options {
     std::string log_file;
     // The window writes its last frame here (PNG) when the run ends.
     std::string screenshot;
+    // --screenshot-dir DIR: where F12 writes (default: screenshots/ in the user's data folder).
+    std::string screenshot_dir;
     std::optional<long> frames;
     std::optional<double> seconds;
     float frame_time = 1.0f / 60.0f;
@@ -32,7 +34,10 @@ struct Options {
     // --attract: the autopilot plays levels 1..8 in turn, over and over in the
     // window with its fly-overs (once through headless).
     bool attract = false;
+    // --level N: the level the autopilot plays; without it, the level the run
+    // starts on through the menu's level selection.
     int level = 1;
+    bool level_given = false;
     double time_limit = 600;
     std::string record;
     std::string replay;

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev rapidjson-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core
-  libtweeny-dev librecast-dev libtinygltf-dev xvfb xauth clang libclang-rt-14-dev python3
+  libtweeny-dev librecast-dev libtinygltf-dev xvfb xauth clang-16 libclang-rt-16-dev python3
 )
 
 missing=()

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <thread>
 
 #include "app/window/ad_overlay.h"
+#include "app/window/screenshot_names.h"
 #include "app/window/sdl_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -325,6 +327,7 @@ void Frontend::follow_quality(double frame_seconds) {
 
 int Frontend::run(const Options& opt) {
     int status = 0;
+    screenshot_dir_ = opt.screenshot_dir.empty() ? default_screenshot_dir() : opt.screenshot_dir;
     console_.frame_time = opt.frame_time;
     // Tab in the in-game console: the candidates go to the log when several remain.
     overlay_.completer = [this](std::string_view line) {
@@ -414,7 +417,7 @@ bool Frontend::screenshot(const std::string& path) {
     std::vector<uint8_t> rgba;
     window_.read_pixels(0, 0, window_.width(), window_.height(), rgba);
     bool ok = write_png(path, window_.width(), window_.height(), rgba);
-    if (ok) engine::Log::info("Screenshot " + path);
+    if (ok) engine::Log::info("Screenshot saved to " + path);
     return ok;
 }
 
@@ -470,9 +473,10 @@ bool Frontend::frontend_key(int sc, bool repeat) {
     }
     if (bound(opt::Action::Screenshot)) {
         if (!repeat) {
-            char name[64];
-            std::snprintf(name, sizeof name, "fireteam-screenshot-%03d.png", ++screenshots_);
-            if (!screenshot(name)) engine::Log::warning(std::string("Cannot write ") + name);
+            std::error_code ec;
+            std::filesystem::create_directories(screenshot_dir_, ec);
+            std::string path = unique_screenshot_path(screenshot_dir_, std::time(nullptr));
+            if (!screenshot(path)) engine::Log::warning("Cannot write the screenshot " + path);
         }
         return true;
     }

@@ -164,7 +164,8 @@ private:
     FrameWork frame_work_;
     GpuTimer gpu_timer_;
     unsigned quality_requests_ = 0;
-    int screenshots_ = 0;
+    // Where F12 writes its screenshots (--screenshot-dir, or the user's data folder).
+    std::string screenshot_dir_;
 };
 
 }  // namespace app::window

@@ -8,7 +8,8 @@
 // call operations and start sequences, set/get/expect fields, (de)activate,
 // destroy, load, read and write the time scale, transforms and component
 // enables, dump objects, check the log, stored settings and the numbered call
-// record (ads and interface sounds). `help` is the reference.
+// record (ads and interface sounds). `help` is the reference; docs/console.md
+// describes the language for the scripts' writers.
 //
 // PATH is a scene path ("Canvas/LevelComplete"); quote it when it has spaces.
 // Floats in expectations compare within 1e-4 (relative) unless a tolerance is

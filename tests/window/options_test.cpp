@@ -48,3 +48,51 @@ TEST(Options, NumbersOutOfRangeAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot's run is headless unless the window is asked for; --level is taken
+// for the bot's level and, alone, for the level the run starts on.
+TEST(Options, AutopilotIsHeadlessUnlessTheWindowIsAsked) {
+    struct Case {
+        std::vector<std::string> args;
+        bool headless, window;
+    };
+    const std::vector<Case> cases = {
+        {{"--autopilot"}, true, false},
+        {{"--autopilot", "--window"}, false, true},
+        {{"--attract"}, true, false},
+        {{"--attract", "--window"}, false, true},
+        {{"--level", "3"}, false, false},
+        {{}, false, false},
+    };
+    for (const Case& c : cases) {
+        app::Options o = parse(c.args);
+        EXPECT_EQ(o.headless, c.headless) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(o.window, c.window) << ::testing::PrintToString(c.args);
+    }
+    EXPECT_THROW(parse({"--autopilot", "--headless", "--window"}), std::invalid_argument);
+}
+
+TEST(Options, LevelIsTakenWithOrWithoutTheAutopilot) {
+    app::Options alone = parse({"--level", "5"});
+    EXPECT_TRUE(alone.level_given);
+    EXPECT_EQ(alone.level, 5);
+    EXPECT_FALSE(parse({"--autopilot"}).level_given);
+    EXPECT_EQ(parse({"--autopilot", "--level", "2"}).level, 2);
+    const std::vector<std::vector<std::string>> refused = {
+        {"--level", "9"}, {"--level", "0"}, {"--level", "2.5"},
+        {"--level", "2", "--attract"}, {"--level", "2", "--replay", "run.input"},
+        {"--level", "2", "--scene", "GamePlay"},
+    };
+    for (const auto& args : refused)
+        EXPECT_THROW(parse(args), std::invalid_argument) << ::testing::PrintToString(args);
+}
+
+TEST(Options, ScreenshotDirTakesAFolder) {
+    EXPECT_EQ(parse({"--screenshot-dir", "/tmp/shots"}).screenshot_dir, "/tmp/shots");
+    EXPECT_TRUE(parse({}).screenshot_dir.empty());
+    EXPECT_THROW(parse({"--screenshot-dir"}), std::invalid_argument);
+}
+
+}  // namespace
