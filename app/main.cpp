@@ -119,7 +119,7 @@ bool start_level(engine::World& world, int level) {
     engine::SceneObject* holder = world.find_path("Menu");
     auto* menu = holder ? holder->get_component<game::Main_Menu>() : nullptr;
     if (!menu) {
-        engine::Log::error("--level " + std::to_string(level) + ": the scene \"" + world.scene_name() +
+        engine::Log::error("--level " + std::to_string(level) + ": the scene \"" + engine::scenes(world).scene_name() +
                            "\" has no menu to start a level from");
         return false;
     }

@@ -49,23 +49,25 @@ int count_argument(const std::string& command, const std::string& text) {
     }
 }
 
+void expect_register_size(Console&, const Console::Args& args, std::string_view) {
+    const int most = count_argument("expect-register-size", args[0]);
+    DirectionRegister* r = DirectionRegister::Instance();
+    if (!r) throw engine::ExpectationFailed("no live DirectionRegister");
+    const int children = r->transform().child_count();
+    const size_t targets = r->target_count();
+    if (children > most || targets > size_t(most))
+        throw engine::ExpectationFailed("expected at most " + std::to_string(most) +
+                                        " indicators in the register, found " +
+                                        std::to_string(children) + " for " +
+                                        std::to_string(targets) + " targets");
+}
+
 }  // namespace
 
 void install_indicator_commands() {
-    Console::add_command(
-        "expect-register-size", "expect-register-size MAX",
-        [](Console&, const Console::Args& args, std::string_view) {
-            if (args.size() != 1) throw engine::DataError("usage: expect-register-size MAX");
-            const int most = count_argument("expect-register-size", args[0]);
-            DirectionRegister* r = DirectionRegister::Instance();
-            if (!r) throw engine::ExpectationFailed("no live DirectionRegister");
-            const int children = r->transform().child_count();
-            const size_t targets = r->target_count();
-            if (children > most || targets > size_t(most))
-                throw engine::ExpectationFailed(
-                    "expected at most " + std::to_string(most) + " indicators in the register, found " +
-                    std::to_string(children) + " for " + std::to_string(targets) + " targets");
-        });
+    Console::add({"expect-register-size", "expect-register-size MAX",
+                  "fail when the direction register holds more than MAX indicators or targets",
+                  1, 1, expect_register_size});
     Console::add_command("indicators", "indicators PATH",
                          "print the indicators the register keeps for the object at PATH, in "
                          "creation order (\"none\": none)",
