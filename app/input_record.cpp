@@ -230,7 +230,8 @@ InputReplay::InputReplay(const std::string& path) {
     bool ended = false;
     std::string line;
     std::getline(file, line);
-    sum.bytes(text.data(), size_t(file.tellg()));
+    const auto first_line_end = file.tellg();  // -1 when the text ends on the first line
+    sum.bytes(text.data(), first_line_end < 0 ? text.size() : size_t(first_line_end));
     bool have_seed = false, have_level = false;
     while (std::getline(file, line)) {
         if (ended) fail("lines after the end of the record");

@@ -41,8 +41,15 @@ std::string& folder() {
 }
 
 int loads = 0;
-bool folder_reported = false;  // the folder's trouble is said once
-bool folder_swept = false;     // leftovers of killed writers removed once
+struct FolderState {
+    bool reported = false;  // the folder's trouble is said once
+    bool swept = false;     // leftovers of killed writers removed once
+};
+
+FolderState& folder_state() {
+    static FolderState s;
+    return s;
+}
 
 struct Fnv {
     uint64_t h = 1469598103934665603ull;
@@ -85,8 +92,8 @@ constexpr const char* temp_mark = ".nav.tmp";
 // A writer killed between writing and renaming leaves `<file>.nav.tmp<pid>`;
 // those whose process is gone are removed.
 void sweep_leftovers() {
-    if (folder_swept) return;
-    folder_swept = true;
+    if (folder_state().swept) return;
+    folder_state().swept = true;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder(), ec), end; !ec && it != end; it.increment(ec)) {
         std::string file = it->path().filename().string();
@@ -104,8 +111,8 @@ void sweep_leftovers() {
 }
 
 void report_folder(const std::string& why) {
-    if (folder_reported) return;
-    folder_reported = true;
+    if (folder_state().reported) return;
+    folder_state().reported = true;
     engine::Log::warning("Navigation: cannot store meshes in " + folder() + " (" + why +
                          "); they are built at every start");
 }
@@ -114,8 +121,7 @@ void report_folder(const std::string& why) {
 
 void set_nav_cache_dir(std::string dir) {
     folder() = std::move(dir);
-    folder_reported = false;
-    folder_swept = false;
+    folder_state() = {};
 }
 
 uint64_t nav_disk_checksum(const void* data, size_t bytes) {
