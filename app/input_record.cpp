@@ -1,12 +1,15 @@
 #include "app/input_record.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "engine/data/scenes.h"
 #include "engine/core/hash.h"
+#include "engine/data/data_file.h"
 #include "engine/types/data_error.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/ui/label.h"
@@ -85,15 +88,35 @@ void digest_object(Digest& d, engine::SceneObject& o) {
 
 InputRecorder::InputRecorder(engine::World& world, const std::string& path, uint64_t seed,
                              float frame_time, int level)
-    : world_(world), file_(std::fopen(path.c_str(), "w")) {
+    : world_(world), path_(path), file_(std::fopen(path.c_str(), "w")) {
     if (!file_) throw engine::DataError("cannot write the input record " + path);
-    std::fprintf(file_, "%s %d\nseed %llu\nframe-time %a\nlevel %d\n", magic, input_record_version,
-                 (unsigned long long)seed, double(frame_time), level);
+    char head[160];
+    std::snprintf(head, sizeof head, "%s %d\nseed %llu\nframe-time %a\nlevel %d\n", magic, input_record_version,
+                  (unsigned long long)seed, double(frame_time), level);
+    write(head);
     line_.reserve(4096);
 }
 
 InputRecorder::~InputRecorder() {
     if (file_) std::fclose(file_);
+}
+
+void InputRecorder::write(const std::string& text) {
+    Digest d{sum_};
+    d.bytes(text.data(), text.size());
+    sum_ = d.h;
+    if (std::fputs(text.c_str(), file_) == EOF && !error_) error_ = errno ? errno : EIO;
+}
+
+void InputRecorder::finish() {
+    if (!file_) return;
+    char tail[80];
+    std::snprintf(tail, sizeof tail, "end %zu %016llx\n", frames_, (unsigned long long)sum_);
+    if ((std::fputs(tail, file_) == EOF || std::fflush(file_) != 0 || std::ferror(file_)) && !error_)
+        error_ = errno ? errno : EIO;
+    if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
+    file_ = nullptr;
+    if (error_) throw engine::DataError("cannot write the input record " + path_ + ": " + std::strerror(error_));
 }
 
 void InputRecorder::latched(const std::vector<Input::Event>& applied) {
@@ -115,81 +138,169 @@ void InputRecorder::latched(const std::vector<Input::Event>& applied) {
         for (float v : {e.v.x, e.v.y, e.value}) put_float(line_, v);
     }
     line_ += "\n";
-    std::fputs(line_.c_str(), file_);
+    ++frames_;
+    write(line_);
 }
 
 // --- replaying ---------------------------------------------------------------
 
+namespace {
+
+// At most this much of a bad token goes into a message, control bytes escaped.
+std::string excerpt(std::string_view t) {
+    std::string out;
+    for (size_t i = 0; i < t.size() && i < 24; ++i) {
+        auto c = static_cast<unsigned char>(t[i]);
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += char(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        }
+    }
+    if (t.size() > 24) out += "...";
+    return "\"" + out + "\"";
+}
+
+// The longest frame a record holds, in seconds (a window's worst stall is far less).
+constexpr float max_frame_time = 60.0f;
+
+}  // namespace
+
 InputReplay::InputReplay(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) throw engine::DataError("cannot read the input record " + path);
+    const std::string label = "replay " + path;
+    const std::string text = engine::read_data_file(path, label, input_record_limit);
+    auto fail = [&](const std::string& why) { throw engine::DataError(label + ": " + why); };
+    std::istringstream file(text);
     std::string word;
-    int version = 0;
-    if (!(file >> word >> version) || word != magic)
-        throw engine::DataError("replay " + path + ": not an input record of this game (it starts \"" +
-                                word + "\", not \"" + magic + "\")");
+    std::string version_text;
+    if (!(file >> word >> version_text) || word != magic)
+        fail("not an input record of this game (it starts " + excerpt(word) + ", not \"" + magic + "\")");
+    int version = -1;
+    {
+        char* end = nullptr;
+        long v = std::strtol(version_text.c_str(), &end, 10);
+        if (*end || v < 0 || v > 1000) fail("bad format version " + excerpt(version_text));
+        version = int(v);
+    }
     if (version != input_record_version)
-        throw engine::DataError("replay " + path + ": recorded in input format version " +
-                                std::to_string(version) + "; this build plays version " +
-                                std::to_string(input_record_version) + " only");
-    auto read_float = [&](std::istream& in) {
+        fail("recorded in input format version " + std::to_string(version) + "; this build plays version " +
+             std::to_string(input_record_version) + " only");
+
+    std::istringstream* in = nullptr;
+    auto token = [&](const char* what) {
         std::string t;
-        in >> t;
+        if (!(*in >> t)) fail(std::string("frame ") + std::to_string(frames_.size() + 1) + ": missing " + what);
+        return t;
+    };
+    auto read_float = [&](const char* what) {
+        std::string t = token(what);
         char* end = nullptr;
         float v = std::strtof(t.c_str(), &end);
-        if (t.empty() || *end) throw engine::DataError("replay " + path + ": bad number \"" + t + "\"");
+        if (*end || !std::isfinite(v)) fail(std::string("bad ") + what + " " + excerpt(t));
         return v;
     };
+    auto read_int = [&](const char* what, long long lo, long long hi) {
+        std::string t = token(what);
+        char* end = nullptr;
+        errno = 0;
+        long long v = std::strtoll(t.c_str(), &end, 10);
+        if (*end || errno || v < lo || v > hi)
+            fail(std::string("bad ") + what + " " + excerpt(t) + " (" + std::to_string(lo) + " to " +
+                 std::to_string(hi) + ")");
+        return v;
+    };
+    // A frame's delta: finite, 0 to max_frame_time (above 0 for the run's frame time).
+    auto read_dt = [&](const char* what, bool above_zero) {
+        std::string t = token(what);
+        char* end = nullptr;
+        float v = std::strtof(t.c_str(), &end);
+        if (*end || !std::isfinite(v) || v < 0 || (above_zero && v == 0) || v > max_frame_time)
+            fail(std::string("bad ") + what + " " + excerpt(t) + " (0 to 60 s)");
+        return v;
+    };
+
+    // The end line's checksum covers every line before it, the first included.
+    Digest sum;
+    bool ended = false;
     std::string line;
     std::getline(file, line);
+    const auto first_line_end = file.tellg();  // -1 when the text ends on the first line
+    sum.bytes(text.data(), first_line_end < 0 ? text.size() : size_t(first_line_end));
+    bool have_seed = false, have_level = false;
     while (std::getline(file, line)) {
-        std::istringstream in(line);
+        if (ended) fail("lines after the end of the record");
+        std::istringstream words(line);
+        in = &words;
         std::string key;
-        if (!(in >> key)) continue;
-        if (key == "seed") in >> seed_;
-        else if (key == "frame-time") frame_time_ = read_float(in);
-        else if (key == "level") in >> level_;
-        else if (key == "f") {
+        if (!(words >> key)) fail("empty line");
+        if (key == "end") {
+            long long count = read_int("frame count", 0, 1000000000000LL);
+            std::string want = token("checksum");
+            if (size_t(count) > frames_.size())
+                fail("cut short: " + std::to_string(frames_.size()) + " of " + std::to_string(count) + " frames");
+            if (size_t(count) < frames_.size())
+                fail("the end line counts " + std::to_string(count) + " frames, not " +
+                     std::to_string(frames_.size()));
+            if (want != hash_text(sum.h)) fail("checksum mismatch: the record was changed or cut");
+            ended = true;
+        } else if (key == "seed") {
+            std::string t = token("seed");
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long v = std::strtoull(t.c_str(), &end, 10);
+            if (t.empty() || t[0] == '-' || *end || errno) fail("bad seed " + excerpt(t));
+            seed_ = v;
+            have_seed = true;
+        } else if (key == "frame-time") {
+            frame_time_ = read_dt("frame time", true);
+        } else if (key == "level") {
+            level_ = int(read_int("level", 1, game::level_count));
+            have_level = true;
+        } else if (key == "f") {
             Frame f;
-            f.dt = read_float(in);
+            f.dt = read_dt("frame time", false);
             f.first_event = events_.size();
             std::string tag;
-            while (in >> tag) {
+            while (words >> tag) {
                 if (tag == "i") {
                     f.injected = true;
-                    unsigned flags = 0;
-                    in >> f.state.frames;
-                    f.state.state.move.x = read_float(in);
-                    f.state.state.move.y = read_float(in);
-                    f.state.state.look.x = read_float(in);
-                    f.state.state.look.y = read_float(in);
-                    in >> flags;
-                    set_flags(f.state.state, flags);
+                    f.state.frames = int(read_int("injected frames", INT32_MIN, INT32_MAX));
+                    f.state.state.move.x = read_float("move");
+                    f.state.state.move.y = read_float("move");
+                    f.state.state.look.x = read_float("look");
+                    f.state.state.look.y = read_float("look");
+                    set_flags(f.state.state, unsigned(read_int("flags", 0, (1 << 10) - 1)));
                 } else if (tag == "e") {
                     Input::Event e{};
-                    long long v[6] = {};
-                    for (long long& x : v) in >> x;
-                    e.kind = Input::Event::Kind(v[0]);
-                    e.key = platform::input::Key(v[1]);
-                    e.down = v[2] != 0;
-                    e.phase = platform::input::TouchPhase(v[3]);
-                    e.axis = platform::input::Axis(v[4]);
-                    e.id = int(v[5]);
-                    e.v.x = read_float(in);
-                    e.v.y = read_float(in);
-                    e.value = read_float(in);
+                    e.kind = Input::Event::Kind(read_int("event kind", 0, int(Input::Event::Kind::axis)));
+                    e.key = platform::input::Key(read_int("key", 0, platform::input::key_count - 1));
+                    e.down = read_int("key state", 0, 1) != 0;
+                    e.phase = platform::input::TouchPhase(
+                        read_int("touch phase", 0, int(platform::input::TouchPhase::Canceled)));
+                    e.axis = platform::input::Axis(read_int("axis", 0, platform::input::axis_count - 1));
+                    e.id = int(read_int("touch id", INT32_MIN, INT32_MAX));
+                    e.v.x = read_float("event value");
+                    e.v.y = read_float("event value");
+                    e.value = read_float("event value");
                     events_.push_back(e);
                 } else {
-                    throw engine::DataError("replay " + path + ": unknown entry \"" + tag + "\"");
+                    fail("unknown entry " + excerpt(tag));
                 }
             }
-            if (in.fail() && !in.eof()) throw engine::DataError("replay " + path + ": bad frame line");
             f.event_count = events_.size() - f.first_event;
             frames_.push_back(f);
         } else {
-            throw engine::DataError("replay " + path + ": unknown line \"" + key + "\"");
+            fail("unknown line " + excerpt(key));
+        }
+        if (!ended) {
+            sum.bytes(line.data(), line.size());
+            sum.bytes("\n", 1);
         }
     }
+    if (!have_seed || !have_level) fail("the header lacks its seed or level");
+    if (!ended) fail("cut short: no end line after " + std::to_string(frames_.size()) + " frames");
 }
 
 bool InputReplay::next_delta(float& dt) const {

@@ -15,7 +15,12 @@
 //   frame-time T                     the run's frame time
 //   level N                          what was played (informative)
 //   f DT [i FRAMES MX MY LX LY BITS] [e KIND KEY DOWN PHASE AXIS ID VX VY VALUE]...
-// A file of another format or version raises a DataError naming both.
+//   end N SUM                        the frame count and the checksum of all above
+// A file of another format or version raises a DataError naming both. So does
+// a file that is not a regular one or is over input_record_limit, a record cut
+// short or changed (the end line), a level outside 1..8, a bad seed, a frame
+// time that is not finite or outside 0..60 s, and any key, axis, phase or kind
+// outside its range; the message quotes a short, escaped excerpt.
 //
 // world_hash() digests what a run ended with: the scene's name, every active
 // object's path, position and rotation, every active label's text and the
@@ -32,7 +37,9 @@
 
 namespace app {
 
-inline constexpr int input_record_version = 1;
+inline constexpr int input_record_version = 2;
+// A level played for an hour at 60 frames a second is well under this.
+inline constexpr size_t input_record_limit = size_t(64) << 20;
 
 class InputRecorder final : public platform::input::Input::Tap {
 public:
@@ -41,11 +48,19 @@ public:
                   int level);
     ~InputRecorder() override;
     void latched(const std::vector<platform::input::Input::Event>& applied) override;
+    // Writes the end line and closes the file; a DataError when any of the
+    // record could not be written (a full disk).
+    void finish();
 
 private:
+    void write(const std::string& text);
     engine::World& world_;
+    std::string path_;
     std::FILE* file_ = nullptr;
     std::string line_;
+    size_t frames_ = 0;
+    uint64_t sum_ = 1469598103934665603ull;  // FNV-1a of all written
+    int error_ = 0;  // the first write's failure (errno)
 };
 
 class InputReplay final : public platform::input::Input::Tap {

@@ -86,6 +86,7 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun*
     }
     if (replay) run.stop();
     input::Input::instance().set_tap(nullptr);
+    if (recorder) recorder->finish();
     std::cout << run.report() << std::endl;
     // Every run ends with its world's hash, so any two runs can be compared.
     std::cout << "world hash " << app::hash_text(app::world_hash(world, coins_before)) << std::endl;
@@ -294,5 +295,9 @@ int main(int argc, char** argv) {
         world.quit();
     }
     engine::stored_settings().save();
+    if (!opt.log_file.empty() && !engine::Log::open_file("")) {
+        std::cerr << "fireteam: cannot write the log file " << opt.log_file << " (is the disk full?)\n";
+        return 2;
+    }
     return status;
 }

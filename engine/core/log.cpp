@@ -1,5 +1,8 @@
 #include "engine/core/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -9,6 +12,7 @@ struct LogState {
     bool to_stderr = true;
     LogLevel stderr_level = LogLevel::info;
     std::FILE* file = nullptr;
+    bool file_failed = false;  // a line could not be written (a full disk)
     std::vector<LogCapture*> captures;
 };
 
@@ -67,21 +71,36 @@ void Log::write(LogLevel level, std::string_view raw) {
                      text.data());
     }
     if (s.file) {
-        std::fprintf(s.file, "[%.*s] %.*s\n", int(name.size()), name.data(), int(text.size()),
-                     text.data());
-        std::fflush(s.file);
+        if (std::fprintf(s.file, "[%.*s] %.*s\n", int(name.size()), name.data(), int(text.size()),
+                         text.data()) < 0 ||
+            std::fflush(s.file) != 0)
+            s.file_failed = true;
     }
     for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
 }
 
+// Closing (an empty path) is false when a line could not be written to the
+// file (a full disk). A pipe with no reader fails at once.
 bool Log::open_file(const std::string& path) {
     LogState& s = state();
-    if (s.file) std::fclose(s.file);
+    bool written = !s.file_failed && !(s.file && std::ferror(s.file));
+    if (s.file && std::fclose(s.file) != 0) written = false;
     s.file = nullptr;
-    if (path.empty()) return true;
-    s.file = std::fopen(path.c_str(), "a");
+    if (path.empty()) {
+        s.file_failed = false;
+        return written;
+    }
+    s.file_failed = false;
+    // Opened without blocking, so a pipe with no reader fails at once instead
+    // of waiting; writes block again as they should.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    s.file = ::fdopen(fd, "a");
+    if (!s.file) ::close(fd);
     return s.file != nullptr;
 }
+
 
 void Log::set_stderr(bool on) { state().to_stderr = on; }
 void Log::set_stderr_level(LogLevel level) { state().stderr_level = level; }

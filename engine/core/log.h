@@ -31,7 +31,7 @@ public:
     static void error(std::string_view text) { write(LogLevel::error, text); }
     static void fault(std::string_view text) { write(LogLevel::fault, text); }
 
-    // Opens (appends to) a log file; an empty path closes it.
+    // Opens (appends to) a log file; an empty path closes it (false: lines were lost).
     static bool open_file(const std::string& path);
     static void set_stderr(bool on);
     // Lines below this level are not written to stderr (they still reach file and captures).

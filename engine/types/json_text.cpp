@@ -86,6 +86,10 @@ Json parse_json(std::string_view text, const std::string& label) {
         throw DataError(label + ":" + position_of(text, at + 1) +
                         ": malformed JSON: nested deeper than " +
                         std::to_string(json_depth_limit) + " levels");
+    // The parser takes a NUL byte for the end of the text, so anything after
+    // one would pass unread; no JSON document holds one (strings escape it).
+    if (size_t at = text.find('\0'); at != std::string_view::npos)
+        throw DataError(label + ":" + position_of(text, at) + ": malformed JSON: a NUL byte");
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {

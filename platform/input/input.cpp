@@ -19,6 +19,9 @@ namespace {
 // A mouse moved by less than this in a frame (pixels) may be a bumped desk:
 // it does not take over from the touches.
 constexpr float mouse_use_pixels = 4;
+// Touches kept at once: one that begins beyond them is ignored, as a screen
+// reports only so many contacts (and a flood of ids stays cheap).
+constexpr size_t max_touches = 16;
 
 constexpr std::string_view axis_names[axis_count] = {"Horizontal", "Vertical", "Mouse X",
                                                      "Mouse Y"};
@@ -303,6 +306,7 @@ void Input::apply_touch(const Event& e) {
             t->delta += e.v - t->position;
             t->position = e.v;
         } else {
+            if (!t && touches_.size() >= max_touches) return;
             touch_in_use_ = true;
             if (t)
                 *t = Touch{e.id, e.v, {}, TouchPhase::Began, true};

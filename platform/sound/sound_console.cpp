@@ -80,6 +80,9 @@ void install_sound_commands() {
                              need(a, 2, usage);
                              bool music = is_music(a[0], usage);
                              float v = parse_float(a[1], usage);
+                             if (!(v >= 0 && v <= 1))
+                                 throw DataError(std::string("usage: ") + usage + " (\"" + a[1].substr(0, 24) +
+                                                 "\": a volume is 0 to 1)");
                              if (music)
                                  SoundManager::instance().set_music_volume(v);
                              else

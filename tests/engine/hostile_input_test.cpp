@@ -114,6 +114,12 @@ TEST_F(HostileInput, SceneFilesOutOfBoundsFailTheLoadWithOneMessage) {
              write("scenes/DeepChildren.json", "{\"objects\": [" + open + close + "]}");
          },
          "malformed JSON: nested deeper than 64 levels"},
+        {"a NUL byte after the document", "TrailingNul",
+         [&] { write("scenes/TrailingNul.json", std::string(R"({"objects": []})") + '\0' + "x"); },
+         "malformed JSON: a NUL byte"},
+        {"a NUL byte after a top-level number", "NulAfterNumber",
+         [&] { write("scenes/NulAfterNumber.json", std::string("1\0", 2) + "{}"); },
+         "malformed JSON: a NUL byte"},
         {"a folder", "Folder", [&] { fs::create_directories(path("scenes/Folder.json")); },
          "Folder.json: not a regular file (a folder)"},
         {"a pipe", "Pipe", [&] { ASSERT_EQ(::mkfifo(path("scenes/Pipe.json").c_str(), 0600), 0); },

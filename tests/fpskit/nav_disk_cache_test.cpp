@@ -1,7 +1,11 @@
 // The navigation meshes kept on disk: a stored mesh is read back in place of a
 // build and answers as the built one did; damaged, foreign and other-version
 // files are refused with a warning and replaced by a fresh build.
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstddef>
 
 #include <cstring>
 #include <filesystem>
@@ -121,6 +125,82 @@ TEST_F(NavDiskCacheTest, ABadFileIsRefusedAndReplacedByABuild) {
         EXPECT_EQ(nav_mesh_build_count(), builds + 1) << c.what;
         EXPECT_FALSE(logged("Navigation:")) << c.what;
     }
+}
+
+// The file's header: 64 bytes, then the checksum of the tile that follows.
+constexpr size_t checksum_at = 64, tile_at = 72;
+
+TEST_F(NavDiskCacheTest, ATileWhoseNumbersDoNotFitItsBytesIsRefusedThoughItsChecksumHolds) {
+    using Bytes = std::vector<char>;
+    auto header_int = [](size_t field, int value) {
+        return [=](Bytes& b) { std::memcpy(b.data() + tile_at + field, &value, sizeof value); };
+    };
+    auto first_poly = [](std::function<void(dtPoly&)> change) {
+        return [=](Bytes& b) {
+            dtMeshHeader h;
+            std::memcpy(&h, b.data() + tile_at, sizeof h);
+            size_t at = tile_at + ((sizeof h + 3) & ~size_t(3)) + ((12 * size_t(h.vertCount) + 3) & ~size_t(3));
+            dtPoly p;
+            std::memcpy(&p, b.data() + at, sizeof p);
+            change(p);
+            std::memcpy(b.data() + at, &p, sizeof p);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> spoil;
+    };
+    const Case cases[] = {
+        {"links", header_int(offsetof(dtMeshHeader, maxLinkCount), 1000000)},
+        {"vertices", header_int(offsetof(dtMeshHeader, vertCount), 100000)},
+        {"off-mesh connections", header_int(offsetof(dtMeshHeader, offMeshConCount), 100000)},
+        {"bounding-volume nodes", header_int(offsetof(dtMeshHeader, bvNodeCount), 1000000)},
+        {"no links", header_int(offsetof(dtMeshHeader, maxLinkCount), 0)},
+        {"negative polygons", header_int(offsetof(dtMeshHeader, polyCount), -5)},
+        {"a vertex index", first_poly([](dtPoly& p) { p.verts[0] = 60000; })},
+        {"a neighbour", first_poly([](dtPoly& p) { p.neis[0] = 30000; })},
+        {"a polygon's size", first_poly([](dtPoly& p) { p.vertCount = 200; })},
+    };
+    for (const Case& c : cases) {
+        load_cold();
+        ASSERT_EQ(files().size(), 1u) << c.what;
+        std::filesystem::path file = files()[0];
+        Bytes bytes(std::filesystem::file_size(file));
+        std::ifstream(file, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+        c.spoil(bytes);
+        uint64_t sum = nav_disk_checksum(bytes.data() + tile_at, bytes.size() - tile_at);
+        std::memcpy(bytes.data() + checksum_at, &sum, sizeof sum);
+        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+
+        log.clear();
+        int builds = nav_mesh_build_count();
+        load_cold();
+        EXPECT_EQ(nav_mesh_build_count(), builds + 1) << c.what;
+        EXPECT_TRUE(nav().ready()) << c.what;
+        EXPECT_EQ(logged_count("ignoring the cached mesh"), 1u) << c.what;
+        EXPECT_FALSE(path_round_the_obstacle().empty()) << c.what;
+    }
+}
+
+TEST_F(NavDiskCacheTest, LeftoversOfKilledWritersAreRemoved) {
+    // A process id that is not running: past the largest the kernel hands out.
+    std::filesystem::path dead = dir_.path() / "Arena-0000000000000001.nav.tmp999999999";
+    std::filesystem::path alive = dir_.path() / ("Arena-0000000000000002.nav.tmp" + std::to_string(::getppid()));
+    std::ofstream(dead) << "half";
+    std::ofstream(alive) << "being written";
+    load_cold();
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(alive));
+}
+
+TEST_F(NavDiskCacheTest, AFolderThatCannotTakeFilesIsReportedOnce) {
+    std::filesystem::path taken = dir_.path() / "a-file";
+    std::ofstream(taken) << "not a folder";
+    set_nav_cache_dir(taken.string());
+    load_cold();
+    load_cold();
+    EXPECT_TRUE(nav().ready());
+    EXPECT_EQ(logged_count("cannot store meshes in"), 1u);
 }
 
 TEST_F(NavDiskCacheTest, WithoutAFolderNothingIsStored) {

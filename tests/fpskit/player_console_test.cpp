@@ -85,6 +85,24 @@ TEST_F(PlayerConsoleTest, HurtAndHealthChecks) {
     EXPECT_EQ(console.output().back(), "player-health: 70.00");
 }
 
+TEST_F(PlayerConsoleTest, TimesFramesAndDamageOutOfBoundsAreUsageErrors) {
+    start();
+    const char* scripts[] = {
+        "player-goto 3 4 1e30",     "player-goto 3 4 -1",        "player-route 3 4 1e30",
+        "player-engage Player 1e30", "player-walk 0 1 2147483648", "player-walk 0 1 -5",
+        "player-walk 0 1 2.5",      "player-hurt 1e30",          "player-hurt -1e30",
+        "player-hurt -10",
+    };
+    for (const char* script : scripts) EXPECT_EQ(run(script), 2) << script;
+    EXPECT_EQ(run("expect-player-health == 100"), 0);  // nothing healed or hurt
+}
+
+TEST_F(PlayerConsoleTest, EngagingAPathThatNeverExistedFails) {
+    start();
+    EXPECT_EQ(run("player-engage Nowhere/Soldier"), 2);
+    EXPECT_TRUE(logged("player-engage: no object at \"Nowhere/Soldier\""));
+}
+
 TEST_F(PlayerConsoleTest, WithoutAPlayerTheCommandsSaySo) {
     load_text(R"({"objects": [{"name": "Empty"}]})");
     EXPECT_EQ(run("player-walk 0 1"), 2);

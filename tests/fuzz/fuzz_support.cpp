@@ -53,6 +53,33 @@ void reset_globals() {
     engine::random().seed(1);
 }
 
+namespace {
+
+// A kit command that steps frames: where its SECONDS argument is and its default.
+struct KitTimed {
+    const char* name;
+    size_t time_at;
+    double default_seconds;
+};
+
+const KitTimed* kit_timed(const engine::Console::Args& args) {
+    static const KitTimed commands[] = {
+        {"player-goto", 3, 10.0}, {"player-route", 3, 20.0}, {"player-engage", 2, 30.0}};
+    if (args.empty()) return nullptr;
+    for (const KitTimed& k : commands)
+        if (args[0] == k.name && args.size() <= k.time_at + 1) return &k;
+    return nullptr;
+}
+
+// Words that read back the same when joined with spaces.
+bool plain_words(const engine::Console::Args& args) {
+    for (const std::string& a : args)
+        if (a.empty() || a.find_first_of(" \t\"'#;") != std::string::npos) return false;
+    return true;
+}
+
+}  // namespace
+
 std::string bounded_script(std::string_view script, double max_frames, double max_scale,
                            float frame_time) {
     std::string out;
@@ -64,9 +91,28 @@ std::string bounded_script(std::string_view script, double max_frames, double ma
         if (end == std::string_view::npos) end = script.size();
         std::string_view line = script.substr(pos, end - pos);
         bool keep = true;
+        std::string rewritten;
         try {
             engine::Console::Args args = engine::Console::tokenize(line);
-            if (args.size() >= 2 &&
+            if (const KitTimed* kit = kit_timed(args)) {
+                // The kit's commands that step frames for up to a time of their own:
+                // the time is cut to what is left of the budget.
+                const bool given = args.size() > kit->time_at;
+                double v = given ? std::strtod(args[kit->time_at].c_str(), nullptr) : kit->default_seconds;
+                if (!(v >= 0) || v / frame_time > engine::max_frames_per_request) {
+                    keep = true;  // refused by the console
+                } else {
+                    double left = (max_frames - frames) * double(frame_time);
+                    double s = std::min(v, left);
+                    keep = s > 0 && plain_words(args);
+                    if (keep) {
+                        frames += s / double(frame_time);
+                        args.resize(kit->time_at);
+                        for (const std::string& a : args) rewritten += a + " ";
+                        rewritten += std::to_string(s);
+                    }
+                }
+            } else if (args.size() >= 2 &&
                 (args[0] == "frames" || args[0] == "seconds" || args[0] == "timescale")) {
                 // Values the console refuses stay: their refusal is under test.
                 double v = std::strtod(args[1].c_str(), nullptr);
@@ -85,7 +131,7 @@ std::string bounded_script(std::string_view script, double max_frames, double ma
         } catch (const engine::DataError&) {
             // The console reports it.
         }
-        if (keep) out.append(line);
+        if (keep) out.append(rewritten.empty() ? std::string(line) : rewritten);
         out += '\n';
         if (end == script.size()) break;
         pos = end + 1;

@@ -22,6 +22,8 @@ void reset_globals();
 // The script with every line that would step more than `max_frames` frames in
 // all, or set the time scale above `max_scale`, blanked out (line numbers
 // stay); values beyond what the console accepts are kept, for it to refuse.
+// The kit's player-goto, player-route and player-engage get their time cut to
+// what is left of `max_frames` (their default time counts when none is given).
 std::string bounded_script(std::string_view script, double max_frames, double max_scale,
                            float frame_time);
 

@@ -460,3 +460,26 @@ TEST_F(InputWorldTest, OnScreenControlsFollowTheirOwnTouches) {
 }
 
 }  // namespace
+
+namespace platform::input {
+namespace {
+
+TEST(InputTouchCap, ThousandsOfDistinctTouchIdsKeepAScreenfulOfTouches) {
+    Input& in = Input::instance();
+    in.reset();
+    for (int id = 1; id <= 5000; ++id) in.touch_event(id, TouchPhase::Began, {float(id % 100), 1});
+    in.latch();
+    EXPECT_EQ(in.touches().size(), 16u);  // as many as a screen reports
+    EXPECT_NE(in.touch(1), nullptr);
+    EXPECT_EQ(in.touch(5000), nullptr);
+    in.touch_event(1, TouchPhase::Ended, {0, 0});
+    in.latch();
+    in.latch();  // the ended touch is gone: room for a new one
+    in.touch_event(7000, TouchPhase::Began, {0, 0});
+    in.latch();
+    EXPECT_NE(in.touch(7000), nullptr);
+    in.reset();
+}
+
+}  // namespace
+}  // namespace platform::input

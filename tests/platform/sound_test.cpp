@@ -527,6 +527,8 @@ TEST_F(SoundTest, ControlComponentAndConsoleDriveTheManager) {
               0);
     EXPECT_EQ(console.run_text("expect-sound Button\n", "test"), 1);  // already checked
     EXPECT_EQ(console.run_text("sound-volume loud 1\n", "test"), 2);
+    for (const char* bad : {"sound-volume music 1e30\n", "sound-volume sound -0.5\n", "sound-volume music 1.01\n"})
+        EXPECT_EQ(console.run_text(bad, "test"), 2) << bad;
     manager().play_sound_at("typing", 1.0f, -0.5f);
     EXPECT_EQ(console.run_text("expect-sound-pan typing -0.5\n", "test"), 0);
     EXPECT_EQ(console.run_text("expect-sound-pan typing 0\n", "test"), 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/collider.h"
+#include "platform/fpskit/core/fallen_fighters.h"
 
 namespace fpskit {
 
@@ -33,6 +34,20 @@ void Combatants::add(Damageable& d) {
 void Combatants::remove(Damageable& d) {
     auto it = std::find(all_.begin(), all_.end(), &d);
     if (it != all_.end()) all_.erase(it);
+    if (!d.alive()) world_.service<FallenFighters>().add(d.object().path());
+}
+
+void FallenFighters::add(std::string path) {
+    if (paths_.size() < capacity) {
+        paths_.push_back(std::move(path));
+    } else {
+        paths_[next_] = std::move(path);
+        next_ = (next_ + 1) % capacity;
+    }
+}
+
+bool FallenFighters::fell(std::string_view path) const {
+    return std::find(paths_.begin(), paths_.end(), path) != paths_.end();
 }
 
 void Combatants::make_noise(engine::Vec3 position, float radius, Side side,

@@ -2,8 +2,10 @@
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include "engine/core/hash.h"
 #include "engine/core/log.h"
+#include "platform/fpskit/nav/nav_tile_check.h"
 
 namespace fpskit {
 
@@ -39,6 +42,15 @@ std::string& folder() {
 }
 
 int loads = 0;
+struct FolderState {
+    bool reported = false;  // the folder's trouble is said once
+    bool swept = false;     // leftovers of killed writers removed once
+};
+
+FolderState& folder_state() {
+    static FolderState s;
+    return s;
+}
 
 using Fnv = engine::Fnv1a;
 
@@ -65,9 +77,48 @@ struct File {
     }
 };
 
+constexpr const char* temp_mark = ".nav.tmp";
+
+// A writer killed between writing and renaming leaves `<file>.nav.tmp<pid>`;
+// those whose process is gone are removed.
+void sweep_leftovers() {
+    if (folder_state().swept) return;
+    folder_state().swept = true;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string file = it->path().filename().string();
+        size_t at = file.rfind(temp_mark);
+        if (at == std::string::npos) continue;
+        std::string digits = file.substr(at + std::strlen(temp_mark));
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        pid_t pid = pid_t(std::stol(digits));
+        if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) {
+            std::error_code gone;
+            std::filesystem::remove(it->path(), gone);
+        }
+    }
+}
+
+void report_folder(const std::string& why) {
+    if (folder_state().reported) return;
+    folder_state().reported = true;
+    engine::Log::warning("Navigation: cannot store meshes in " + folder() + " (" + why +
+                         "); they are built at every start");
+}
+
 }  // namespace
 
-void set_nav_cache_dir(std::string dir) { folder() = std::move(dir); }
+void set_nav_cache_dir(std::string dir) {
+    folder() = std::move(dir);
+    folder_state() = {};
+}
+
+uint64_t nav_disk_checksum(const void* data, size_t bytes) {
+    Fnv sum;
+    sum.mix(data, bytes);
+    return sum.h;
+}
 const std::string& nav_cache_dir() { return folder(); }
 
 std::string default_nav_cache_dir() {
@@ -135,11 +186,13 @@ std::shared_ptr<const NavMesh> load_nav_mesh(const std::string& name, uint64_t k
         dtFree(data);
         return refuse("cannot be read");
     }
-    Fnv sum;
-    sum.mix(data, size_t(h.data_bytes));
-    if (sum.h != h.checksum) {
+    if (nav_disk_checksum(data, size_t(h.data_bytes)) != h.checksum) {
         dtFree(data);
         return refuse("checksum mismatch");
+    }
+    if (const char* fault = nav_tile_fault(data, size_t(h.data_bytes))) {
+        dtFree(data);
+        return refuse(fault);
     }
     dtNavMesh* nav = dtAllocNavMesh();
     if (!nav) {
@@ -175,16 +228,20 @@ bool store_nav_mesh(const NavMesh& mesh, uint64_t key) {
     h.polygons = mesh.polygon_count();
     h.islands = mesh.island_polygon_count();
     h.data_bytes = uint64_t(tile->dataSize);
-    Fnv sum;
-    sum.mix(tile->data, size_t(tile->dataSize));
-    h.checksum = sum.h;
+    h.checksum = nav_disk_checksum(tile->data, size_t(tile->dataSize));
 
     std::error_code ec;
     std::filesystem::create_directories(folder(), ec);
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
+    if (ec || !std::filesystem::is_directory(folder(), ec)) {
+        report_folder(ec ? ec.message() : "not a folder");
+        return false;
+    }
+    sweep_leftovers();
+    std::string temp = path.substr(0, path.size() - 4) + temp_mark + std::to_string(::getpid());
     bool ok = false;
     {
         File file{std::fopen(temp.c_str(), "wb")};
+        if (!file.f) report_folder(std::strerror(errno));
         ok = file.f && std::fwrite(&h, sizeof h, 1, file.f) == 1 &&
              std::fwrite(tile->data, 1, size_t(tile->dataSize), file.f) == size_t(tile->dataSize);
         if (file.f && std::fclose(file.f) != 0) ok = false;

@@ -14,10 +14,14 @@
 // settings match, the checksum matches and Detour accepts the data with the
 // expected polygon count. Anything else is ignored (one warning line naming
 // the file and why) and the mesh is built and stored again. Files are written
-// to a temporary name and renamed, so a reader never sees half a file.
+// to a temporary name and renamed, so a reader never sees half a file; the
+// temporary files of writers that were killed are removed. Detour's counts and
+// indices are checked against the tile's bytes before Detour reads it. A folder
+// that cannot take files is reported once a run; the meshes are then built.
 //
 // The cache is off until a folder is set (the executable sets the default
 // folder; tests and benchmarks set their own or leave it off).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +50,9 @@ std::shared_ptr<const NavMesh> load_nav_mesh(const std::string& name, uint64_t k
                                              const NavBuildSettings& settings);
 // Writes the mesh under its key; false when the cache is off or it cannot be written.
 bool store_nav_mesh(const NavMesh& mesh, uint64_t key);
+
+// The checksum a file's header holds for its tile data.
+uint64_t nav_disk_checksum(const void* data, size_t bytes);
 
 // Meshes read from disk so far in this process.
 int nav_disk_load_count();

@@ -34,6 +34,8 @@
 #include "engine/console/console.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/world.h"
+#include "platform/fpskit/core/console_bounds.h"
+#include "platform/fpskit/core/fallen_fighters.h"
 #include "platform/fpskit/nav/navigation.h"
 #include "platform/fpskit/player/player_lookup.h"
 #include "platform/fpskit/weapons/hitscan.h"
@@ -163,9 +165,8 @@ void install_fight_commands() {
             if (args.size() < 2 || args.size() > 3) throw DataError("usage: " + usage);
             engine::Ref<FpsPlayer> player = &console_player(c, "player-route");
             engine::Ref<FpsInput> input = &console_player_input(c, "player-route");
-            Vec3 goal{engine::console_number(args[0], usage), 0,
-                      engine::console_number(args[1], usage)};
-            double limit = args.size() == 3 ? engine::console_number(args[2], usage) : 20.0;
+            Vec3 goal{engine::console_number(args[0], usage), 0, engine::console_number(args[1], usage)};
+            double limit = args.size() == 3 ? console_seconds(args[2], usage, c.frame_time) : 20.0;
             std::vector<Vec3> corners;
             corners.reserve(Navigation::max_path_corners);
             double spent = 0;
@@ -198,7 +199,11 @@ void install_fight_commands() {
             const std::string usage = "player-engage PATH [SECONDS]";
             if (args.empty() || args.size() > 2) throw DataError("usage: " + usage);
             engine::SceneObject* at = c.world().find_path(args[0]);
-            if (!at) {  // already dead and removed
+            if (!at) {
+                // A soldier that fell and was removed counts as dead; any other
+                // missing path is a mistake in the script.
+                if (!c.world().service<FallenFighters>().fell(args[0]))
+                    throw DataError("player-engage: no object at \"" + args[0] + "\"");
                 c.print("player-engage: \"" + args[0] + "\" is gone");
                 return;
             }
@@ -209,7 +214,7 @@ void install_fight_commands() {
             engine::Ref<Damageable> target = found;
             engine::Ref<FpsPlayer> player = &console_player(c, "player-engage");
             engine::Ref<FpsInput> input = &console_player_input(c, "player-engage");
-            double limit = args.size() == 2 ? engine::console_number(args[1], usage) : 30.0;
+            double limit = args.size() == 2 ? console_seconds(args[1], usage, c.frame_time) : 30.0;
             std::vector<Vec3> corners;
             corners.reserve(Navigation::max_path_corners);
             double spent = 0;

@@ -22,6 +22,7 @@
 
 #include "engine/console/console.h"
 #include "engine/scene/world.h"
+#include "platform/fpskit/core/console_bounds.h"
 #include "platform/fpskit/player/fps_player.h"
 #include "platform/fpskit/player/player_lookup.h"
 
@@ -80,7 +81,7 @@ void install_player_commands() {
             FpsInput& in = input_of(c, "player-walk");
             engine::Vec2 move{engine::console_number(args[0], usage),
                               engine::console_number(args[1], usage)};
-            int frames = args.size() == 3 ? int(engine::console_number(args[2], usage)) : -1;
+            int frames = args.size() == 3 ? console_frames(args[2], usage) : -1;
             bool stop = move.x == 0 && move.y == 0;
             in.scripted.move = stop ? engine::Vec2{} : move;
             in.scripted.move_frames = stop ? 0 : frames;
@@ -119,9 +120,8 @@ void install_player_commands() {
             engine::Ref<FpsPlayer> player = &p;
             FpsInput& in = input_of(c, "player-goto");
             engine::Ref<FpsInput> input = &in;
-            engine::Vec3 to{engine::console_number(args[0], usage), 0,
-                            engine::console_number(args[1], usage)};
-            double limit = args.size() == 3 ? engine::console_number(args[2], usage) : 10.0;
+            engine::Vec3 to{engine::console_number(args[0], usage), 0, engine::console_number(args[1], usage)};
+            double limit = args.size() == 3 ? console_seconds(args[2], usage, c.frame_time) : 10.0;
             auto distance = [&] {
                 engine::Vec3 d = to - player->transform().position();
                 return std::sqrt(d.x * d.x + d.z * d.z);
@@ -175,7 +175,7 @@ void install_player_commands() {
                              arity(args, 1, 1, usage);
                              FpsPlayer& p = the_player(c, "player-hurt");
                              Hit hit;
-                             hit.damage = engine::console_number(args[0], usage);
+                             hit.damage = console_damage(args[0], usage);
                              hit.point = p.aim_point();
                              hit.direction = {0, -1, 0};
                              p.take_hit(hit);
