@@ -103,7 +103,7 @@ InputRecorder::~InputRecorder() {
 
 void InputRecorder::write(const std::string& text) {
     Digest d{sum_};
-    d.bytes(text.data(), text.size());
+    d.mix(text.data(), text.size());
     sum_ = d.h;
     if (std::fputs(text.c_str(), file_) == EOF && !error_) error_ = errno ? errno : EIO;
 }
@@ -227,7 +227,7 @@ InputReplay::InputReplay(const std::string& path) {
     std::string line;
     std::getline(file, line);
     const auto first_line_end = file.tellg();  // -1 when the text ends on the first line
-    sum.bytes(text.data(), first_line_end < 0 ? text.size() : size_t(first_line_end));
+    sum.mix(text.data(), first_line_end < 0 ? text.size() : size_t(first_line_end));
     bool have_seed = false, have_level = false;
     while (std::getline(file, line)) {
         if (ended) fail("lines after the end of the record");
@@ -295,8 +295,8 @@ InputReplay::InputReplay(const std::string& path) {
             fail("unknown line " + excerpt(key));
         }
         if (!ended) {
-            sum.bytes(line.data(), line.size());
-            sum.bytes("\n", 1);
+            sum.mix(line.data(), line.size());
+            sum.mix("\n", 1);
         }
     }
     if (!have_seed || !have_level) fail("the header lacks its seed or level");
