@@ -374,9 +374,11 @@ struct HeldLock {
     int users = 0;
 };
 
+// Never destroyed: a store that outlives the statics (the process-wide one)
+// still releases its lock on the way out.
 std::map<std::string, HeldLock>& held_locks() {
-    static std::map<std::string, HeldLock> locks;
-    return locks;
+    static auto* locks = new std::map<std::string, HeldLock>;
+    return *locks;
 }
 
 // True when this process holds the store's lock (taking it if no other process has it).

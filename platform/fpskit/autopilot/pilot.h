@@ -63,7 +63,7 @@ public:
     float engage_range = 26.0f;   // metres: farther targets are walked toward first
     float goal_dwell = 3.0f;      // seconds on a goal before it counts as tried
     float hurt_retreat = 35.0f;   // hit points under which it backs off while fighting
-    float hurt_hold = 60.0f;      // hit points under which it no longer closes in
+    float hurt_hold = 80.0f;      // hit points under which it no longer closes in
     float look_interval = 0.1f;   // seconds between looks round for enemies (the one
                                   // it fights is watched every frame)
 
