@@ -6,7 +6,7 @@
 #                level-complete and level-failed panels, the charge's blast and the
 #                failed panel after the bomb went off (level 5 left to its clock),
 #                the rifle in hand, friendly soldiers at 5 m and an enemy near;
-#                level 8 at night;
+#                level 8 at night; the squad following the player;
 #   at 800x600 and 2340x1080 (a phone's 19.5:9)  the menu and a level's interface.
 #   and each map from above (docs/screenshots/map_<map>.png), through its first
 #   level's fly-over camera.
@@ -181,6 +181,20 @@ player-face Levels/Level1/Pack0/Enemy2/Torso
 frames 3
 screenshot $out/enemy_near.png
 CON
+# The squad following: level 1 after a 6 s walk north, looking back.
+cat >"$work/squad.con" <<CON
+option autofire 0
+option quality highest
+setting Selected_Level 1
+load GamePlay
+seconds 9
+player-walk 0 1
+seconds 6
+player-walk 0 0
+player-look 180 -5
+frames 3
+screenshot $out/squad_following.png
+CON
 # Level 8 at night: the weapon in hand and the soldiers ahead under the light
 # the night's environment keeps near the player.
 cat >"$work/night.con" <<CON
@@ -211,11 +225,12 @@ shoot 1280x720 "$work/bomb.con"
 shoot 1280x720 "$work/models.con"
 shoot 1280x720 "$work/enemy.con"
 shoot 1280x720 "$work/night.con"
+shoot 1280x720 "$work/squad.con"
 layout_shots 800x600
 layout_shots 2340x1080
 ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png "$out"/level_failed.png \
   "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png \
   "$out"/explosion.png "$out"/level_failed_bomb.png "$out"/night.png \
-  "$out"/rifle_in_hand.png "$out"/soldier_5m.png "$out"/enemy_near.png \
+  "$out"/rifle_in_hand.png "$out"/soldier_5m.png "$out"/enemy_near.png "$out"/squad_following.png \
   "$out"/menu_800x600.png "$out"/hud_800x600.png "$out"/menu_2340x1080.png "$out"/hud_2340x1080.png \
   "$out"/map_dust1map.png "$out"/map_dust2map.png "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png
