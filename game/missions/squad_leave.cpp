@@ -34,7 +34,10 @@ bool in_view(const engine::Transform& member) {
 void copy_meshes(const engine::Transform& t, engine::SceneObject& into) {
     if (!t.object().active_self()) return;
     if (const auto* src = t.object().get_component<engine::MeshRenderer>(); src && src->enabled()) {
+        // Made inactive and switched on once its fields are set: a model is read
+        // when the renderer is created.
         engine::SceneObject& ghost = into.world().create_object("SquadGhostPart");
+        ghost.set_active(false);
         ghost.transform().set_parent(&into.transform(), false);
         ghost.transform().set_position(t.position());
         ghost.transform().set_rotation(t.rotation());
@@ -46,6 +49,8 @@ void copy_meshes(const engine::Transform& t, engine::SceneObject& into) {
         r.roughness = src->roughness;
         r.tiling = src->tiling;
         r.tiling_per_face = src->tiling_per_face;
+        r.model = src->model;
+        ghost.set_active(true);
         r.material();  // its own colour, to fade
     }
     for (const engine::Transform* child : t.children()) copy_meshes(*child, into);
