@@ -193,9 +193,8 @@ void AnimationPlayer::on_frame() {
 //   expect-animation PATH CLIP|none      fail unless CLIP plays ("none": nothing plays)
 namespace {
 
-AnimationPlayer& player_at(Console& c, const Console::Args& args, size_t count, const char* usage) {
-    if (args.size() != count) throw DataError(std::string("usage: ") + usage);
-    return static_cast<AnimationPlayer&>(c.component_at(args[0], "AnimationPlayer"));
+AnimationPlayer& player_at(Console& c, const std::string& path) {
+    return static_cast<AnimationPlayer&>(c.component_at(path, "AnimationPlayer"));
 }
 
 std::string describe(const AnimationPlayer& p) {
@@ -203,25 +202,28 @@ std::string describe(const AnimationPlayer& p) {
     return "playing \"" + p.current_clip() + "\" at " + std::to_string(p.clip_time());
 }
 
+void print_animation(Console& c, const Console::Args& args, std::string_view) {
+    c.print(describe(player_at(c, args[0])));
+}
+
+void expect_animation(Console& c, const Console::Args& args, std::string_view) {
+    auto& p = player_at(c, args[0]);
+    bool none = args[1] == "none";
+    if (none ? p.is_playing() : !p.is_playing(args[1]))
+        throw ExpectationFailed("expected " + args[0] + " to be " +
+                                (none ? "stopped" : "playing \"" + args[1] + "\"") + ", it is " +
+                                describe(p));
+}
+
 }  // namespace
 
 void install_animation_commands() {
-    Console::add_command("animation", "animation PATH",
-                         "print the clip the animation player at PATH plays and its time",
-                         [](Console& c, const Console::Args& args, std::string_view) {
-                             c.print(describe(player_at(c, args, 1, "animation PATH")));
-                         });
-    Console::add_command(
-        "expect-animation", "expect-animation PATH CLIP|none",
-        "fail unless the animation player at PATH plays CLIP (none: no clip)",
-        [](Console& c, const Console::Args& args, std::string_view) {
-            auto& p = player_at(c, args, 2, "expect-animation PATH CLIP|none");
-            bool none = args[1] == "none";
-            if (none ? p.is_playing() : !p.is_playing(args[1]))
-                throw ExpectationFailed("expected " + args[0] + " to be " +
-                                        (none ? "stopped" : "playing \"" + args[1] + "\"") +
-                                        ", it is " + describe(p));
-        });
+    Console::add({"animation", "animation PATH",
+                  "print the clip the animation player at PATH plays and its time", 1, 1,
+                  print_animation});
+    Console::add({"expect-animation", "expect-animation PATH CLIP|none",
+                  "fail unless the animation player at PATH plays CLIP (none: no clip)", 2, 2,
+                  expect_animation});
 }
 
 // --- scene data -------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/fault.h"
@@ -83,31 +84,7 @@ void Console::usage_error(std::string_view cmd, const std::string& reason) {
     throw DataError(text);
 }
 
-float console_number(const std::string& s, std::string_view usage) {
-    try {
-        size_t used = 0;
-        float v = std::stof(s, &used);
-        if (used == s.size() && std::isfinite(v)) return v;
-    } catch (const std::exception&) {
-    }
-    throw DataError("usage: " + std::string(usage) + " (\"" + excerpt(s) + "\" is not a number)");
-}
-
-double Console::number_arg(std::string_view cmd, const std::string& s) {
-    try {
-        size_t used = 0;
-        double v = std::stod(s, &used);
-        if (used == s.size() && std::isfinite(v)) return v;
-    } catch (const std::exception&) {
-    }
-    usage_error(cmd, "\"" + excerpt(s) + "\" is not a number");
-}
-
-bool Console::bool_arg(std::string_view cmd, const std::string& s) {
-    if (s == "true" || s == "1") return true;
-    if (s == "false" || s == "0") return false;
-    usage_error(cmd, "\"" + excerpt(s) + "\" is not true or false");
-}
+float console_number(const std::string& s, std::string_view cmd) { return Console::float_arg(cmd, s); }
 
 std::string_view Console::tail(const Args& args, std::string_view rest, size_t skip) {
     std::string_view r = rest;
@@ -134,9 +111,6 @@ Json Console::parse_value(std::string_view text) {
         throw DataError("the number " + excerpt(text) + " is out of range");
     }
 }
-
-
-
 
 Console::Args Console::tokenize(std::string_view line) {
     Args out;
@@ -251,6 +225,13 @@ void Console::execute(std::string_view raw) {
     const Command* c = find_command(cmd);
     if (!c) throw DataError("unknown command \"" + excerpt(cmd) + "\" (help lists the commands)");
     if (args.size() < c->min_args || args.size() > c->max_args) usage_error(cmd);
+    // A handler may run lines of its own (exec); the running command is this one again after.
+    std::string outer = std::exchange(command_, cmd);
+    struct Restore {
+        std::string& slot;
+        std::string& outer;
+        ~Restore() { slot = std::move(outer); }
+    } restore{command_, outer};
     c->handler(*this, args, rest);
 }
 

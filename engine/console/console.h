@@ -14,10 +14,13 @@
 // PATH is a scene path ("Canvas/LevelComplete"); quote it when it has spaces.
 // Floats in expectations compare within 1e-4 (relative) unless a tolerance is
 // given ("expect PATH Type.field VALUE within TOL").
-// Packages add commands with Console::add (or add_command, which checks no
-// argument count).
+// Packages add commands with Console::add, giving the argument count range the
+// registry checks, and read their arguments with the readers below, which
+// raise the command's usage error; add_command (no count check) is for the
+// commands that read free text after their name.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/math/vec.h"
 #include "engine/types/data_error.h"
 #include "engine/types/type_info.h"
 
@@ -55,7 +59,7 @@ public:
     // registry when the argument count lies outside min_args..max_args.
     struct Command {
         std::string name;
-        std::string usage;  // "frames N"
+        std::string usage;  // "NAME ARG [OPTION]": the name, then its arguments
         std::string help;   // one line
         size_t min_args = 0;
         size_t max_args = SIZE_MAX;
@@ -86,6 +90,8 @@ public:
     void execute(std::string_view line);
 
     World& world() { return world_; }
+    // The name of the command running now (empty between lines).
+    std::string_view command() const { return command_; }
     float frame_time = 1.0f / 60.0f;
     bool quit_requested() const { return quit_; }
 
@@ -102,9 +108,46 @@ public:
     size_t& log_cursor() { return log_cursor_; }
     void end_run() { quit_ = true; }
 
-    // Argument readers for commands: each raises the command's usage error.
+    // Argument readers for commands, shared by every layer: each raises the
+    // usage error of the command named `cmd` ("usage: <usage> (<why>)").
     static double number_arg(std::string_view cmd, const std::string& text);
+    // A number from `lo` to `hi`.
+    static double number_arg(std::string_view cmd, const std::string& text, double lo, double hi);
+    static float float_arg(std::string_view cmd, const std::string& text) {
+        return float(number_arg(cmd, text));
+    }
+    // A whole number from `lo` to `hi` (digits with an optional sign).
+    static int whole_arg(std::string_view cmd, const std::string& text, int lo = -1000000,
+                         int hi = 1000000);
+    // true|false (or 1|0).
     static bool bool_arg(std::string_view cmd, const std::string& text);
+    // on|off.
+    static bool on_off_arg(std::string_view cmd, const std::string& text);
+    // One of `words`: its place in the list.
+    static size_t word_arg(std::string_view cmd, const std::string& text,
+                           std::initializer_list<std::string_view> words);
+    // Two or three numbers from args[first].
+    static Vec2 vec2_arg(std::string_view cmd, const Args& args, size_t first);
+    static Vec3 vec3_arg(std::string_view cmd, const Args& args, size_t first);
+    // "X Y W H" from args[first]: whole screen pixels (the caller checks they lie on its screen).
+    struct Area {
+        int x, y, w, h;
+    };
+    static Area area_arg(std::string_view cmd, const Args& args, size_t first);
+    // "R G B" from args[first]: whole numbers from 0 to 255.
+    struct Rgb {
+        int r, g, b;
+    };
+    static Rgb rgb_arg(std::string_view cmd, const Args& args, size_t first);
+    // A whole number of frames, 0 to max_frames_per_request.
+    static int frames_arg(std::string_view cmd, const std::string& text);
+    // Seconds of frames of `frame_time`: not negative, at most max_frames_per_request frames.
+    static double seconds_arg(std::string_view cmd, const std::string& text, float frame_time);
+    // OP of an "OP VALUE" check: < <= == != >= >.
+    enum class Comparison { less, less_equal, equal, not_equal, greater_equal, greater };
+    static Comparison comparison_arg(std::string_view cmd, const std::string& text);
+    // Whether `have OP want` holds; == and != count values within `equal_within` as equal.
+    static bool holds(Comparison op, double have, double want, double equal_within = 0);
     // A value as in scene data (JSON), or a bare word as a string.
     static Json parse_value(std::string_view text);
     // The raw text after the first `skip` arguments.
@@ -115,12 +158,12 @@ private:
     LogCapture capture_;
     size_t log_cursor_ = 0;
     std::vector<std::string> output_;
+    std::string command_;
     bool quit_ = false;
 };
 
-// A finite number argument of a command whose usage line is `usage`; otherwise a
-// DataError "usage: USAGE ("TEXT" is not a number)".
-float console_number(const std::string& text, std::string_view usage);
+// A finite number argument of the command `cmd` (Console::float_arg).
+float console_number(const std::string& text, std::string_view cmd);
 
 // JSON equality for expectations: numbers compare within `tolerance` (absolute),
 // or by default within 1e-4 relative to the larger of 1 and the expected value.

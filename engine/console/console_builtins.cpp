@@ -74,13 +74,6 @@ Json dump_object(const SceneObject& o) {
     return j;
 }
 
-// Frames one command steps: at most max_frames_per_request.
-void check_frame_count(std::string_view cmd, double frames) {
-    if (frames > max_frames_per_request)
-        Console::usage_error(cmd, "at most " + std::to_string(long(max_frames_per_request)) +
-                                      " frames at a time");
-}
-
 // Text given as the rest of the line, without enclosing quotes.
 std::string unquoted(std::string_view rest) {
     std::string text(rest);
@@ -131,11 +124,6 @@ Vec3 read_part(const Transform& t, Part p) {
     return {};
 }
 
-Vec3 vec_args(std::string_view cmd, const Args& a, size_t first) {
-    return {float(Console::number_arg(cmd, a[first])), float(Console::number_arg(cmd, a[first + 1])),
-            float(Console::number_arg(cmd, a[first + 2]))};
-}
-
 std::string vec_text(Vec3 v) { return json_text(FieldCodec<Vec3>::write(v)); }
 
 void add(const char* name, const char* usage, const char* help, size_t min_args, size_t max_args,
@@ -147,17 +135,11 @@ constexpr size_t any = SIZE_MAX;
 
 void add_stepping() {
     add("frames", "frames N", "step N frames", 1, 1, [](Console& c, const Args& a, std::string_view) {
-        double n = Console::number_arg("frames", a[0]);
-        if (n < 0 || n != std::floor(n)) Console::usage_error("frames", "a whole number");
-        check_frame_count("frames", n);
-        c.world().step_frames(int(n), c.frame_time);
+        c.world().step_frames(Console::frames_arg("frames", a[0]), c.frame_time);
     });
     add("seconds", "seconds S", "step S seconds of frames", 1, 1,
         [](Console& c, const Args& a, std::string_view) {
-            double s = Console::number_arg("seconds", a[0]);
-            if (s < 0) Console::usage_error("seconds", "not negative");
-            check_frame_count("seconds", s / double(c.frame_time));
-            c.world().step_seconds(s, c.frame_time);
+            c.world().step_seconds(Console::seconds_arg("seconds", a[0], c.frame_time), c.frame_time);
         });
     add("timescale", "timescale [X]", "set the time scale (0 to 100), or print it", 0, 1,
         [](Console& c, const Args& a, std::string_view) {
@@ -165,11 +147,7 @@ void add_stepping() {
                 c.print("timescale = " + json_text(Json(c.world().time.time_scale)));
                 return;
             }
-            double v = Console::number_arg("timescale", a[0]);
-            if (v < 0 || v > max_time_scale)
-                Console::usage_error("timescale",
-                                     "from 0 to " + std::to_string(int(max_time_scale)));
-            c.world().time.time_scale = float(v);
+            c.world().time.time_scale = float(Console::number_arg("timescale", a[0], 0, max_time_scale));
         });
     add("expect-timescale", "expect-timescale X [TOL]",
         "fail unless the time scale is X (within TOL)", 1, 2,
@@ -310,7 +288,7 @@ void add_objects() {
         [](Console& c, const Args& a, std::string_view) {
             Transform& t = c.object_at(a[0]).transform();
             Part p = part_arg("set-transform", a[1]);
-            Vec3 v = vec_args("set-transform", a, 2);
+            Vec3 v = Console::vec3_arg("set-transform", a, 2);
             switch (p) {
                 case Part::position: t.set_position(v); break;
                 case Part::local_position: t.set_local_position(v); break;
@@ -327,7 +305,7 @@ void add_objects() {
         [](Console& c, const Args& a, std::string_view) {
             const Transform& t = c.object_at(a[0]).transform();
             Part p = part_arg("expect-transform", a[1]);
-            Vec3 want = vec_args("expect-transform", a, 2);
+            Vec3 want = Console::vec3_arg("expect-transform", a, 2);
             double tol = a.size() > 5 ? Console::number_arg("expect-transform", a[5]) : -1.0;
             Vec3 now = read_part(t, p);
             bool ok;
@@ -375,8 +353,7 @@ void add_log() {
     add("expect-log-count", "expect-log-count TEXT N",
         "fail unless exactly N log lines of the run contain TEXT", 2, any,
         [](Console& c, const Args& a, std::string_view rest) {
-            double n = Console::number_arg("expect-log-count", a.back());
-            if (n < 0 || n != std::floor(n)) Console::usage_error("expect-log-count", "a whole number");
+            const int n = Console::whole_arg("expect-log-count", a.back(), 0, INT_MAX);
             std::string_view r = rest.substr(0, rest.rfind(a.back()));
             while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back()))) r.remove_suffix(1);
             std::string text = unquoted(r);
@@ -453,8 +430,7 @@ void add_calls_and_help() {
     add("expect-call", "expect-call N TEXT",
         "fail unless call N of the call record reads TEXT (\"sound Button2 1 unmuted\")", 2, any,
         [](Console&, const Args& a, std::string_view rest) {
-            double n = Console::number_arg("expect-call", a[0]);
-            if (n < 1 || n != std::floor(n)) Console::usage_error("expect-call", "a call number");
+            const int n = Console::whole_arg("expect-call", a[0], 1, INT_MAX);
             std::string want = unquoted(Console::tail(a, rest, 1));
             const CallRecord::Call* call = CallRecord::find(uint64_t(n));
             if (!call) throw ExpectationFailed("no call " + a[0] + " in the call record");

@@ -1,6 +1,6 @@
 #include "engine/render/application.h"
 
-#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -99,42 +99,33 @@ void Application::quit() {
 // Console: drive the application settings headless.
 namespace {
 
-int parse_int(const std::string& command, const std::string& text) {
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size())
-        throw DataError(command + ": not a whole number: " + text);
-    return v;
+void open_url(Console&, const Console::Args& args, std::string_view) {
+    Application::instance().open_url(args[0]);
+}
+
+void quality_level(Console& c, const Console::Args& args, std::string_view) {
+    Application& app = Application::instance();
+    if (args.size() == 1) app.set_quality_level(Console::whole_arg("quality-level", args[0], INT_MIN, INT_MAX));
+    c.print("quality level " + std::to_string(app.quality_level()));
+}
+
+void target_frame_rate(Console& c, const Console::Args& args, std::string_view) {
+    Application& app = Application::instance();
+    if (args.size() == 1)
+        app.set_target_frame_rate(Console::whole_arg("target-frame-rate", args[0], INT_MIN, INT_MAX));
+    c.print("target frame rate " + std::to_string(app.target_frame_rate()));
 }
 
 }  // namespace
 
 void install_application_commands() {
-    Console::add_command("open-url", "open-url ADDRESS",
-                         "open ADDRESS as the application would (recorded, not opened headless)",
-                         [](Console&, const Console::Args& args, std::string_view) {
-                             if (args.size() != 1) throw DataError("usage: open-url ADDRESS");
-                             Application::instance().open_url(args[0]);
-                         });
-    Console::add_command("quality-level", "quality-level [N]",
-                         "set the application's quality level, or print it",
-                         [](Console& c, const Console::Args& args, std::string_view) {
-                             if (args.size() > 1) throw DataError("usage: quality-level [N]");
-                             Application& app = Application::instance();
-                             if (args.size() == 1)
-                                 app.set_quality_level(parse_int("quality-level", args[0]));
-                             c.print("quality level " + std::to_string(app.quality_level()));
-                         });
-    Console::add_command(
-        "target-frame-rate", "target-frame-rate [N]",
-        "set the application's target frame rate, or print it",
-        [](Console& c, const Console::Args& args, std::string_view) {
-            if (args.size() > 1) throw DataError("usage: target-frame-rate [N]");
-            Application& app = Application::instance();
-            if (args.size() == 1)
-                app.set_target_frame_rate(parse_int("target-frame-rate", args[0]));
-            c.print("target frame rate " + std::to_string(app.target_frame_rate()));
-        });
+    Console::add({"open-url", "open-url ADDRESS",
+                  "open ADDRESS as the application would (recorded, not opened headless)", 1, 1,
+                  open_url});
+    Console::add({"quality-level", "quality-level [N]",
+                  "set the application's quality level, or print it", 0, 1, quality_level});
+    Console::add({"target-frame-rate", "target-frame-rate [N]",
+                  "set the application's target frame rate, or print it", 0, 1, target_frame_rate});
 }
 
 }  // namespace engine

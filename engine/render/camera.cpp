@@ -45,30 +45,20 @@ Vec2 screen_size() {
     return {float(s.width > 0 ? s.width : 1), float(s.height > 0 ? s.height : 1)};
 }
 
+void world_to_screen(Console& c, const Console::Args& args, std::string_view) {
+    auto& cam = static_cast<Camera&>(c.component_at(args[0], "Camera"));
+    Vec3 s = cam.world_to_screen_point(Console::vec3_arg("world-to-screen", args, 1));
+    c.print("screen " + num(s.x) + " " + num(s.y) + " " + num(s.z));
+}
+
 }  // namespace
 
 // Console: world-to-screen PATH X Y Z prints the screen point of a world point
 // seen through the camera at PATH.
 void install_camera_commands() {
-    Console::add_command(
-        "world-to-screen", "world-to-screen PATH X Y Z",
-        "print where the camera at PATH projects the world point (X, Y, Z) on screen",
-        [](Console& c, const Console::Args& args, std::string_view) {
-            if (args.size() != 4) throw DataError("usage: world-to-screen PATH X Y Z");
-            auto& cam = static_cast<Camera&>(c.component_at(args[0], "Camera"));
-            float v[3];
-            for (int i = 0; i < 3; ++i) {
-                try {
-                    size_t used = 0;
-                    v[i] = std::stof(args[size_t(i) + 1], &used);
-                    if (used != args[size_t(i) + 1].size()) throw std::invalid_argument("x");
-                } catch (const std::logic_error&) {
-                    throw DataError("world-to-screen: not a number: " + args[size_t(i) + 1]);
-                }
-            }
-            Vec3 s = cam.world_to_screen_point({v[0], v[1], v[2]});
-            c.print("screen " + num(s.x) + " " + num(s.y) + " " + num(s.z));
-        });
+    Console::add({"world-to-screen", "world-to-screen PATH X Y Z",
+                  "print where the camera at PATH projects the world point (X, Y, Z) on screen", 4,
+                  4, world_to_screen});
 }
 
 // --- Camera ---------------------------------------------------------------

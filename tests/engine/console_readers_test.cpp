@@ -121,6 +121,70 @@ TEST_F(ConsoleReaders, TheRegistryChecksCountsAndNumbers) {
     }
 }
 
+// The readers every layer's commands share: each refuses with the usage of the
+// command that called it, naming the text and why.
+TEST_F(ConsoleReaders, TheSharedReadersRefuseWithTheCommandsUsage) {
+    Console::add({"test-read", "test-read KIND VALUE...", "read VALUE with the reader KIND", 2,
+                  SIZE_MAX, [](Console& c, const Console::Args& a, std::string_view) {
+                      const char* me = "test-read";
+                      std::string out;
+                      if (a[0] == "whole") out = std::to_string(Console::whole_arg(me, a[1], 0, 10));
+                      if (a[0] == "range") out = std::to_string(Console::number_arg(me, a[1], 0, 1));
+                      if (a[0] == "onoff") out = Console::on_off_arg(me, a[1]) ? "on" : "off";
+                      if (a[0] == "word") out = std::to_string(Console::word_arg(me, a[1], {"a", "b"}));
+                      if (a[0] == "frames") out = std::to_string(Console::frames_arg(me, a[1]));
+                      if (a[0] == "seconds") out = std::to_string(Console::seconds_arg(me, a[1], 0.5f));
+                      if (a[0] == "area") {
+                          Console::Area r = Console::area_arg(me, a, 1);
+                          out = std::to_string(r.x + r.y + r.w + r.h);
+                      }
+                      if (a[0] == "rgb") {
+                          Console::Rgb r = Console::rgb_arg(me, a, 1);
+                          out = std::to_string(r.r + r.g + r.b);
+                      }
+                      if (a[0] == "holds")
+                          out = Console::holds(Console::comparison_arg(me, a[1]), 3,
+                                               Console::number_arg(me, a[2]))
+                                    ? "holds"
+                                    : "fails";
+                      c.print("read " + out);
+                  }});
+    struct Case {
+        const char* line;
+        int code;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"test-read whole 7", 0, "read 7"},
+        {"test-read whole -3", 2, "(\"-3\" is not from 0 to 10)"},
+        {"test-read whole 7.5", 2, "usage: test-read KIND VALUE... (\"7.5\" is not a whole number)"},
+        {"test-read whole 11", 2, "(\"11\" is not from 0 to 10)"},
+        {"test-read whole 99999999999", 2, "(\"99999999999\" is not from 0 to 10)"},
+        {"test-read range 0.25", 0, "read 0.25"},
+        {"test-read range 2", 2, "(\"2\" is not from 0 to 1)"},
+        {"test-read onoff on", 0, "read on"},
+        {"test-read onoff true", 2, "(\"true\" is not off|on)"},
+        {"test-read word b", 0, "read 1"},
+        {"test-read word c", 2, "(\"c\" is not a|b)"},
+        {"test-read frames 120", 0, "read 120"},
+        {"test-read frames -1", 2, "(\"-1\" is not from 0 to 100000000)"},
+        {"test-read seconds 2", 0, "read 2"},
+        {"test-read seconds -2", 2, "(\"-2\": seconds are not negative)"},
+        {"test-read seconds 1e9", 2, "(\"1e9\": at most 100000000 frames at a time)"},
+        {"test-read area 1 2 3 4", 0, "read 10"},
+        {"test-read area 1 2 3 x", 2, "(\"x\" is not a whole number)"},
+        {"test-read rgb 255 0 1", 0, "read 256"},
+        {"test-read rgb 256 0 1", 2, "(\"256\" is not from 0 to 255)"},
+        {"test-read holds <= 3", 0, "read holds"},
+        {"test-read holds != 3", 0, "read fails"},
+        {"test-read holds =< 3", 2, "(\"=<\" is not <|<=|==|!=|>=|>)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.line), c.code) << c.line;
+        EXPECT_TRUE(logged(c.logged)) << c.line;
+    }
+}
+
 TEST_F(ConsoleReaders, ACommandWithoutAHelpLineOfItsOwnIsRefused) {
     auto handler = [](Console&, const Console::Args&, std::string_view) {};
     EXPECT_THROW(Console::add({"test-mute", "test-mute", "", 0, 0, handler}), Fault);
