@@ -44,55 +44,51 @@ std::string axis_list() {
     return out;
 }
 
-PadButton button_arg(const Console::Args& args, const std::string& usage) {
-    if (args.size() != 1) throw DataError("usage: " + usage);
-    if (auto b = pad_button_from_name(args[0])) return *b;
-    throw DataError("unknown gamepad button \"" + args[0] + "\" (buttons: " + button_list() + ")");
+PadButton button_arg(const std::string& name) {
+    if (auto b = pad_button_from_name(name)) return *b;
+    throw DataError("unknown gamepad button \"" + name + "\" (buttons: " + button_list() + ")");
+}
+
+void connect(Console&, const Console::Args& args, std::string_view) {
+    pad().set_connected(Console::bool_arg("pad-connect", args[0]));
+}
+
+void axis(Console&, const Console::Args& args, std::string_view) {
+    auto a = pad_axis_from_name(args[0]);
+    if (!a) throw DataError("unknown gamepad axis \"" + args[0] + "\" (axes: " + axis_list() + ")");
+    pad().set_axis(*a, Console::float_arg("pad-axis", args[1]));
+}
+
+void button(Console&, const Console::Args& args, std::string_view) {
+    PadButton b = button_arg(args[0]);
+    pad().set_button(b, true);
+    pad().set_button(b, false, true);
+}
+
+void button_down(Console&, const Console::Args& args, std::string_view) {
+    pad().set_button(button_arg(args[0]), true);
+}
+
+void button_up(Console&, const Console::Args& args, std::string_view) {
+    pad().set_button(button_arg(args[0]), false);
 }
 
 }  // namespace
 
 void install_gamepad_commands() {
-    Console::add_command("pad-connect", "pad-connect true|false",
-                         "connect or disconnect the gamepad",
-                         [](Console&, const Console::Args& args, auto) {
-                             const std::string usage = "usage: pad-connect true|false";
-                             if (args.size() != 1) throw DataError(usage);
-                             if (args[0] == "true" || args[0] == "1")
-                                 pad().set_connected(true);
-                             else if (args[0] == "false" || args[0] == "0")
-                                 pad().set_connected(false);
-                             else
-                                 throw DataError(usage);
-                         });
-    Console::add_command("pad-axis", "pad-axis NAME VALUE",
-                         "set axis NAME (LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight) "
-                         "until it is set again; sticks clamp to -1..1, triggers to 0..1",
-                         [](Console&, const Console::Args& args, auto) {
-                             const std::string usage = "pad-axis NAME VALUE";
-                             if (args.size() != 2) throw DataError("usage: " + usage);
-                             auto a = pad_axis_from_name(args[0]);
-                             if (!a)
-                                 throw DataError("unknown gamepad axis \"" + args[0] +
-                                                 "\" (axes: " + axis_list() + ")");
-                             pad().set_axis(*a, engine::console_number(args[1], usage));
-                         });
-    Console::add_command("pad-button", "pad-button NAME",
-                         "press button NAME in the next frame and release it in the one after",
-                         [](Console&, const Console::Args& args, auto) {
-                             PadButton b = button_arg(args, "pad-button NAME");
-                             pad().set_button(b, true);
-                             pad().set_button(b, false, true);
-                         });
-    Console::add_command("pad-button-down", "pad-button-down NAME",
-                         "press button NAME (held until pad-button-up)",
-                         [](Console&, const Console::Args& args, auto) {
-                             pad().set_button(button_arg(args, "pad-button-down NAME"), true);
-                         });
-    Console::add_command("pad-button-up", "pad-button-up NAME", "release button NAME",
-                         [](Console&, const Console::Args& args, auto) {
-                             pad().set_button(button_arg(args, "pad-button-up NAME"), false);
-                         });
+    Console::add({"pad-connect", "pad-connect true|false", "connect or disconnect the gamepad", 1,
+                  1, connect});
+    Console::add(
+        {"pad-axis", "pad-axis NAME VALUE",
+         "set axis NAME (LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight) until it "
+         "is set again; sticks clamp to -1..1, triggers to 0..1",
+         2, 2, axis});
+    Console::add({"pad-button", "pad-button NAME",
+                  "press button NAME in the next frame and release it in the one after", 1, 1,
+                  button});
+    Console::add({"pad-button-down", "pad-button-down NAME",
+                  "press button NAME (held until pad-button-up)", 1, 1, button_down});
+    Console::add({"pad-button-up", "pad-button-up NAME", "release button NAME", 1, 1, button_up});
 }
 
 }  // namespace platform::input

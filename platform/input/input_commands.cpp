@@ -29,17 +29,11 @@ using engine::Console;
 using engine::DataError;
 using engine::Vec2;
 
-Key key_arg(const Console::Args& args, const std::string& usage) {
-    if (args.size() != 1) throw DataError("usage: " + usage);
-    if (auto k = key_from_name(args[0])) return *k;
-    throw DataError("unknown key \"" + args[0] +
+Key key_arg(const std::string& name) {
+    if (auto k = key_from_name(name)) return *k;
+    throw DataError("unknown key \"" + name +
                     "\" (keys are named like R, LeftShift, Escape, "
                     "Space, Return, UpArrow, 0, Backquote, Mouse0)");
-}
-
-Vec2 point_arg(const Console::Args& args, const std::string& usage) {
-    if (args.size() != 2) throw DataError("usage: " + usage);
-    return {engine::console_number(args[0], usage), engine::console_number(args[1], usage)};
 }
 
 void click(Console& console, const std::string& path) {
@@ -63,64 +57,71 @@ void click(Console& console, const std::string& path) {
     world.step_frames(1, console.frame_time);
 }
 
+void key(Console&, const Console::Args& args, std::string_view) {
+    Key k = key_arg(args[0]);
+    Input::instance().key_event(k, true);
+    Input::instance().key_event(k, false, true);
+}
+
+void key_down(Console&, const Console::Args& args, std::string_view) {
+    Input::instance().key_event(key_arg(args[0]), true);
+}
+
+void key_up(Console&, const Console::Args& args, std::string_view) {
+    Input::instance().key_event(key_arg(args[0]), false);
+}
+
+void press(Console&, const Console::Args& args, std::string_view) {
+    Input::instance().touch_event(0, TouchPhase::Began, Console::vec2_arg("press", args, 0));
+}
+
+void release(Console&, const Console::Args& args, std::string_view) {
+    Input::instance().touch_event(0, TouchPhase::Ended, Console::vec2_arg("release", args, 0));
+}
+
+void pointer(Console&, const Console::Args& args, std::string_view) {
+    Vec2 p = Console::vec2_arg("pointer", args, 0);
+    Input& in = Input::instance();
+    in.mouse_moved(p);
+    if (in.touch_active_or_queued(0)) in.touch_event(0, TouchPhase::Moved, p);
+}
+
+// The axis name may be several words ("Mouse X" unquoted); the value is the last.
+void axis(Console&, const Console::Args& args, std::string_view) {
+    std::string name = args[0];
+    for (size_t i = 1; i + 1 < args.size(); ++i) name += " " + args[i];
+    auto a = axis_from_name(name);
+    if (!a)
+        throw DataError("unknown axis \"" + name +
+                        "\" (axes: Horizontal, Vertical, \"Mouse X\", \"Mouse Y\")");
+    Input::instance().set_axis(*a, Console::float_arg("axis", args.back()));
+}
+
+void click_at(Console& console, const Console::Args& args, std::string_view) {
+    click(console, args[0]);
+}
+
 }  // namespace
 
 void install_input_commands() {
-    Console::add_command("key", "key NAME",
-                         "press NAME in the next frame and release it in the one after",
-                         [](Console&, const Console::Args& args, auto) {
-                             Key k = key_arg(args, "key NAME");
-                             Input::instance().key_event(k, true);
-                             Input::instance().key_event(k, false, true);
-                         });
-    Console::add_command("key-down", "key-down NAME", "press NAME (held until key-up)",
-                         [](Console&, const Console::Args& args, auto) {
-                             Input::instance().key_event(key_arg(args, "key-down NAME"), true);
-                         });
-    Console::add_command("key-up", "key-up NAME", "release NAME",
-                         [](Console&, const Console::Args& args, auto) {
-                             Input::instance().key_event(key_arg(args, "key-up NAME"), false);
-                         });
-    Console::add_command(
-        "press", "press X Y", "touch 0 begins at screen pixel (X, Y) (bottom-left origin)",
-        [](Console&, const Console::Args& args, auto) {
-            Input::instance().touch_event(0, TouchPhase::Began, point_arg(args, "press X Y"));
-        });
-    Console::add_command("release", "release X Y", "touch 0 ends at (X, Y)",
-                         [](Console&, const Console::Args& args, auto) {
-                             Input::instance().touch_event(0, TouchPhase::Ended,
-                                                           point_arg(args, "release X Y"));
-                         });
-    Console::add_command("pointer", "pointer X Y",
-                         "the mouse, and touch 0 while it is down, move to (X, Y)",
-                         [](Console&, const Console::Args& args, auto) {
-                             Vec2 p = point_arg(args, "pointer X Y");
-                             Input& in = Input::instance();
-                             in.mouse_moved(p);
-                             if (in.touch_active_or_queued(0))
-                                 in.touch_event(0, TouchPhase::Moved, p);
-                         });
-    Console::add_command(
-        "axis", "axis NAME VALUE",
-        "inject VALUE into the axis NAME (\"Horizontal\", \"Mouse X\"...) until it is set again",
-        [](Console&, const Console::Args& args, auto) {
-            const std::string usage = "axis NAME VALUE";
-            if (args.size() < 2) throw DataError("usage: " + usage);
-            std::string name = args[0];
-            for (size_t i = 1; i + 1 < args.size(); ++i) name += " " + args[i];
-            auto a = axis_from_name(name);
-            if (!a)
-                throw DataError("unknown axis \"" + name +
-                                "\" (axes: Horizontal, Vertical, \"Mouse X\", \"Mouse Y\")");
-            Input::instance().set_axis(*a, engine::console_number(args.back(), usage));
-        });
-    Console::add_command("click", "click PATH",
-                         "press and release touch 0 at the centre of the interface element at "
-                         "PATH; steps the two frames it needs",
-                         [](Console& console, const Console::Args& args, auto) {
-                             if (args.size() != 1) throw DataError("usage: click PATH");
-                             click(console, args[0]);
-                         });
+    Console::add({"key", "key NAME", "press NAME in the next frame and release it in the one after",
+                  1, 1, key});
+    Console::add({"key-down", "key-down NAME", "press NAME (held until key-up)", 1, 1, key_down});
+    Console::add({"key-up", "key-up NAME", "release NAME", 1, 1, key_up});
+    Console::add({"press", "press X Y",
+                  "touch 0 begins at screen pixel (X, Y) (bottom-left origin)", 2, 2, press});
+    Console::add({"release", "release X Y", "touch 0 ends at (X, Y)", 2, 2, release});
+    Console::add({"pointer", "pointer X Y",
+                  "the mouse, and touch 0 while it is down, move to (X, Y)", 2, 2, pointer});
+    Console::add(
+        {"axis", "axis NAME VALUE",
+         "inject VALUE into the axis NAME (\"Horizontal\", \"Mouse X\"...) until it is set "
+         "again",
+         2, SIZE_MAX, axis});
+    Console::add({"click", "click PATH",
+                  "press and release touch 0 at the centre of the interface element at PATH; "
+                  "steps the two frames it needs",
+                  1, 1, click_at});
 }
 
 }  // namespace platform::input
