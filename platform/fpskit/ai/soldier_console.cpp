@@ -55,61 +55,58 @@ bool parse_state(const std::string& name, SoldierState& out) {
     return false;
 }
 
+void print_soldier(Console& c, const Console::Args& a, std::string_view) {
+    c.print(describe(soldier_at(c, a[0])));
+}
+
+void expect_soldier(Console& c, const Console::Args& a, std::string_view) {
+    SoldierState want;
+    if (!parse_state(a[1], want))
+        throw DataError("expect-soldier: \"" + a[1] + "\" is not a soldier state");
+    Soldier& s = soldier_at(c, a[0]);
+    if (s.state() != want)
+        throw engine::ExpectationFailed("expect-soldier: " + describe(s) + ", expected " + a[1]);
+}
+
+void print_soldiers(Console& c, const Console::Args&, std::string_view) {
+    for (const Soldier* s : c.world().service<SoldierRoster>().all())
+        if (!s->dead()) c.print(describe(*s));
+}
+
+void kill(Console& c, const Console::Args& a, std::string_view) {
+    Soldier& s = soldier_at(c, a[0]);
+    CharacterDamage& d = s.damage();
+    Hit hit;
+    hit.damage = d.hit_points + 1.0f;
+    hit.point = d.aim_point();
+    hit.direction = s.transform().forward() * -1.0f;
+    hit.by_player = true;
+    if (engine::SceneObject* player = c.world().find("Player")) hit.shooter = player;
+    d.take_hit(hit);
+}
+
+void difficulty(Console& c, const Console::Args& a, std::string_view) {
+    static const char* names[] = {"easy", "normal", "hard"};
+    size_t i = Console::word_arg("difficulty", a[0], {names[0], names[1], names[2]});
+    engine::stored_settings().set_int(difficulty_key, int(i));
+    c.print(std::string("difficulty ") + names[i]);
+}
+
 }  // namespace
 
 void install_soldier_commands() {
-    Console::add_command("soldier", "soldier PATH",
-                         "print the soldier's state, hit points, side, target and position",
-                         [](Console& c, const Console::Args& args, std::string_view) {
-                             if (args.size() != 1) throw DataError("usage: soldier PATH");
-                             c.print(describe(soldier_at(c, args[0])));
-                         });
-    Console::add_command(
-        "expect-soldier", "expect-soldier PATH STATE",
-        "fail unless the soldier is in STATE (Patrol, Investigate, Engage, TakeCover, Flank, "
-        "Search, Follow, Dead)",
-        [](Console& c, const Console::Args& args, std::string_view) {
-            if (args.size() != 2) throw DataError("usage: expect-soldier PATH STATE");
-            SoldierState want;
-            if (!parse_state(args[1], want))
-                throw DataError("expect-soldier: \"" + args[1] + "\" is not a soldier state");
-            Soldier& s = soldier_at(c, args[0]);
-            if (s.state() != want)
-                throw engine::ExpectationFailed("expect-soldier: " + describe(s) + ", expected " +
-                                                args[1]);
-        });
-    Console::add_command("soldiers", "soldiers", "print one line per live soldier",
-                         [](Console& c, const Console::Args& args, std::string_view) {
-                             if (!args.empty()) throw DataError("usage: soldiers");
-                             for (const Soldier* s : c.world().service<SoldierRoster>().all())
-                                 if (!s->dead()) c.print(describe(*s));
-                         });
-    Console::add_command("soldier-kill", "soldier-kill PATH",
-                         "a lethal hit on the soldier, dealt by the player",
-                         [](Console& c, const Console::Args& args, std::string_view) {
-                             if (args.size() != 1) throw DataError("usage: soldier-kill PATH");
-                             Soldier& s = soldier_at(c, args[0]);
-                             CharacterDamage& d = s.damage();
-                             Hit hit;
-                             hit.damage = d.hit_points + 1.0f;
-                             hit.point = d.aim_point();
-                             hit.direction = s.transform().forward() * -1.0f;
-                             hit.by_player = true;
-                             if (engine::SceneObject* player = c.world().find("Player"))
-                                 hit.shooter = player;
-                             d.take_hit(hit);
-                         });
-    Console::add_command("difficulty", "difficulty easy|normal|hard", "write the stored difficulty",
-                         [](Console& c, const Console::Args& args, std::string_view) {
-                             static const char* names[] = {"easy", "normal", "hard"};
-                             for (int i = 0; i < 3 && args.size() == 1; ++i)
-                                 if (args[0] == names[i]) {
-                                     engine::stored_settings().set_int(difficulty_key, i);
-                                     c.print(std::string("difficulty ") + names[i]);
-                                     return;
-                                 }
-                             throw DataError("usage: difficulty easy|normal|hard");
-                         });
+    Console::add({"soldier", "soldier PATH",
+                  "print the soldier's state, hit points, side, target and position", 1, 1,
+                  print_soldier});
+    Console::add({"expect-soldier", "expect-soldier PATH STATE",
+                  "fail unless the soldier is in STATE (Patrol, Investigate, Engage, TakeCover, "
+                  "Flank, Search, Follow, Dead)",
+                  2, 2, expect_soldier});
+    Console::add({"soldiers", "soldiers", "print one line per live soldier", 0, 0, print_soldiers});
+    Console::add({"soldier-kill", "soldier-kill PATH",
+                  "a lethal hit on the soldier, dealt by the player", 1, 1, kill});
+    Console::add({"difficulty", "difficulty easy|normal|hard", "write the stored difficulty", 1, 1,
+                  difficulty});
 }
 
 }  // namespace fpskit
