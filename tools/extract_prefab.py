@@ -24,10 +24,12 @@ components. The prefab stays as it is and the instance overrides whatever this
 scene sets differently (a position, a field) besides the references that leave.
 
 A value is taken for a reference when it is an object path of the scene or
-"#id" of one of its objects; a text that reads like one is kept as it was
-either way, since the scene's value is what the instance sets. Both files are
-written in json_tidy's layout. The tool is meant to be run again on a scene that
-others have edited since: it reads only the scene as it is.
+"#id" of one of its objects. A text that reads like a path outside the subtree
+is harmless (the instance sets the scene's own value); one that reads like a
+path inside it would be rewritten, so check an extraction by loading the scene
+before and after: tests/tools/scene_dump_compare.py compares every object.
+Both files are written in json_tidy's layout. The tool reads only the scene as
+it is, so it can be run again on a scene that has been edited since.
 """
 import argparse
 import copy
