@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/console/console.h"
+#include "engine/core/time.h"
 #include "engine/scene/world.h"
 #include "platform/fpskit/input/fps_input.h"
 #include "platform/fpskit/weapons/weapon.h"
@@ -38,17 +39,12 @@ void press(FpsInput& in, int frames, void (*set)(InputState&)) {
     if (in.injected.frames >= 0 && in.injected.frames < frames) in.injected.frames = frames;
 }
 
-// FRAMES is a positive whole number (default 1); anything else is the usage error.
-int frames_arg(const Console::Args& a) {
-    if (a.empty()) return 1;
-    const double n = Console::number_arg("player-fire", a[0]);
-    if (n < 1 || n != std::floor(n) || n > 1e8)
-        Console::usage_error("player-fire", "a positive count");
-    return int(n);
-}
-
+// FRAMES is a positive whole number (default 1).
 void fire(Console& c, const Console::Args& a, std::string_view) {
-    press(player_input(c, "player-fire"), frames_arg(a), [](InputState& s) {
+    const int frames =
+        a.empty() ? 1
+                  : Console::whole_arg("player-fire", a[0], 1, int(engine::max_frames_per_request));
+    press(player_input(c, "player-fire"), frames, [](InputState& s) {
         s.fire_held = true;
         s.fire_pressed = true;
     });
