@@ -2,8 +2,10 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/console/console.h"
@@ -81,10 +83,11 @@ bool plain_words(const engine::Console::Args& args) {
 }  // namespace
 
 std::string bounded_script(std::string_view script, double max_frames, double max_scale,
-                           float frame_time) {
+                           float frame_time, int max_loads) {
     std::string out;
     out.reserve(script.size());
     double frames = 0;
+    int loads = 0;
     size_t pos = 0;
     while (pos <= script.size()) {
         size_t end = script.find('\n', pos);
@@ -112,6 +115,8 @@ std::string bounded_script(std::string_view script, double max_frames, double ma
                         rewritten += std::to_string(s);
                     }
                 }
+            } else if (!args.empty() && (args[0] == "load" || args[0] == "loading-load")) {
+                keep = ++loads <= max_loads;  // a scene load costs as much as many frames
             } else if (args.size() >= 2 &&
                 (args[0] == "frames" || args[0] == "seconds" || args[0] == "timescale")) {
                 // Values the console refuses stay: their refusal is under test.
@@ -139,21 +144,85 @@ std::string bounded_script(std::string_view script, double max_frames, double ma
     return out;
 }
 
-void run_script(std::string_view script, const std::string& assets, const std::string& scene) {
-    reset_globals();
-    constexpr float frame_time = 1.0f / 30.0f;
-    engine::World world;
-    world.assets_dir = assets;
-    engine::LogCapture capture;
-    try {
-        if (!scene.empty()) engine::scenes(world).load_scene_now(scene);
-    } catch (const engine::DataError&) {
-        std::abort();  // the shipped scene must load
+namespace {
+
+// Commands that only read the world (or print): a script of these, unknown commands and
+// comments leaves the scene as it was loaded, so the next script needs no fresh copy.
+bool reads_only(std::string_view command) {
+    static constexpr std::string_view readers[] = {
+        "get",       "dump",      "transform", "echo",          "help",           "calls",
+        "options",   "bindings",  "soldiers",  "weapon-status", "loading-status", "sound-calls",
+        "ads-calls", "indicators"};
+    if (command.starts_with("expect") || command.starts_with("#")) return true;
+    return std::find(std::begin(readers), std::end(readers), command) != std::end(readers);
+}
+
+// The lines of a script, as Console::run_text runs them (up to the first that fails);
+// true when one that may change the world ran.
+bool run_lines(engine::Console& console, std::string_view text) {
+    bool changed = false;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        try {
+            engine::Console::Args args = engine::Console::tokenize(line);
+            if (!args.empty() && !reads_only(args.front())) changed = true;
+            console.execute(line);
+        } catch (const engine::ExpectationFailed&) {
+            break;
+        } catch (const engine::DataError&) {
+            break;
+        }
+        if (console.world().quit_requested() || end == text.size()) break;
+        pos = end + 1;
     }
+    return changed;
+}
+
+// The world scripts run in, kept from one input to the next: its scene is loaded again
+// only after a script that may have changed it, and the world is made again only when
+// a script quit it. Never destroyed (a world outlives no static it uses).
+struct KeptWorld {
+    std::unique_ptr<engine::World> world;
+    std::string assets, scene;
+    bool stale = true;
+};
+
+KeptWorld& kept() {
+    static KeptWorld* k = new KeptWorld;
+    return *k;
+}
+
+}  // namespace
+
+void run_script(std::string_view script, const std::string& assets, const std::string& scene) {
+    constexpr float frame_time = 1.0f / 30.0f;
+    KeptWorld& k = kept();
+    engine::LogCapture capture;
+    if (!k.world || k.world->quit_requested() || k.assets != assets || k.scene != scene) {
+        k.world.reset();
+        k.world = std::make_unique<engine::World>();
+        k.world->assets_dir = k.assets = assets;
+        k.scene = scene;
+        k.stale = true;
+    }
+    engine::World& world = *k.world;
+    if (k.stale) {
+        reset_globals();
+        world.time = engine::Time{};
+        try {
+            if (!scene.empty()) engine::scenes(world).load_scene_now(scene);
+        } catch (const engine::DataError&) {
+            std::abort();  // the shipped scene must load
+        }
+        k.stale = false;
+    }
+    engine::random().seed(1);  // the script's draws start alike, the scene loaded now or before
     engine::Console console(world);
     console.frame_time = frame_time;
-    console.run_text(bounded_script(script, 240, 4, frame_time), "fuzz.con");
-    world.quit();
+    k.stale = run_lines(console, bounded_script(script, 240, 4, frame_time, 2));
 }
 
 }  // namespace fuzz
