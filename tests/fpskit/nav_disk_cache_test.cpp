@@ -146,6 +146,19 @@ TEST_F(NavDiskCacheTest, ATileWhoseNumbersDoNotFitItsBytesIsRefusedThoughItsChec
             std::memcpy(b.data() + at, &p, sizeof p);
         };
     };
+    auto first_detail = [](std::function<void(dtPolyDetail&)> change) {
+        return [=](Bytes& b) {
+            dtMeshHeader h;
+            std::memcpy(&h, b.data() + tile_at, sizeof h);
+            auto align4 = [](size_t n) { return (n + 3) & ~size_t(3); };
+            size_t at = tile_at + align4(sizeof h) + align4(12 * size_t(h.vertCount)) +
+                        align4(sizeof(dtPoly) * size_t(h.polyCount)) + align4(sizeof(dtLink) * size_t(h.maxLinkCount));
+            dtPolyDetail d;
+            std::memcpy(&d, b.data() + at, sizeof d);
+            change(d);
+            std::memcpy(b.data() + at, &d, sizeof d);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(Bytes&)> spoil;
@@ -160,6 +173,7 @@ TEST_F(NavDiskCacheTest, ATileWhoseNumbersDoNotFitItsBytesIsRefusedThoughItsChec
         {"a vertex index", first_poly([](dtPoly& p) { p.verts[0] = 60000; })},
         {"a neighbour", first_poly([](dtPoly& p) { p.neis[0] = 30000; })},
         {"a polygon's size", first_poly([](dtPoly& p) { p.vertCount = 200; })},
+        {"no detail triangles", first_detail([](dtPolyDetail& d) { d.triCount = 0; })},
     };
     for (const Case& c : cases) {
         load_cold();

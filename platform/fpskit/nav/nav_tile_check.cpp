@@ -71,6 +71,9 @@ const char* nav_tile_fault(const unsigned char* data, size_t bytes) {
         }
         if (link) continue;
         const dtPolyDetail& d = details[i];
+        // Detour's nearest point on a polygon walks its detail triangles and reads the
+        // closest edge found: a polygon needs at least one.
+        if (d.triCount == 0) return "polygon without detail triangles";
         if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h->detailVertCount) ||
             uint64_t(d.triBase) + d.triCount > uint64_t(h->detailTriCount))
             return "detail mesh out of range";
