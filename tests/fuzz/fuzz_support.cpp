@@ -146,29 +146,86 @@ std::string bounded_script(std::string_view script, double max_frames, double ma
 
 namespace {
 
-// Commands that only read the world (or print): a script of these, unknown commands and
-// comments leaves the scene as it was loaded, so the next script needs no fresh copy.
-bool reads_only(std::string_view command) {
+// What a line of a script does to the kept world.
+enum class LineKind {
+    Nothing,     // a comment, an empty line, an unknown command: the console refuses it
+    Reads,       // reads the world or prints: the scene stays as loaded
+    Loads,       // loads a scene of its own: nothing loaded before it matters
+    Stores,      // changes the stored settings only
+    Changes,     // may change anything
+};
+
+LineKind kind_of(std::string_view line) {
+    engine::Console::Args args;
+    try {
+        args = engine::Console::tokenize(line);
+    } catch (const engine::DataError&) {
+        return LineKind::Nothing;
+    }
+    if (args.empty() || args[0].starts_with("#") || !engine::Console::find_command(args[0]))
+        return LineKind::Nothing;
     static constexpr std::string_view readers[] = {
         "get",       "dump",      "transform", "echo",          "help",           "calls",
         "options",   "bindings",  "soldiers",  "weapon-status", "loading-status", "sound-calls",
         "ads-calls", "indicators"};
-    if (command.starts_with("expect") || command.starts_with("#")) return true;
-    return std::find(std::begin(readers), std::end(readers), command) != std::end(readers);
+    const std::string& c = args[0];
+    if (c.starts_with("expect") || std::find(std::begin(readers), std::end(readers), c) != std::end(readers))
+        return LineKind::Reads;
+    if (c == "load" || c == "loading-load") return LineKind::Loads;
+    if (c == "setting") return LineKind::Stores;
+    return LineKind::Changes;
 }
 
-// The lines of a script, as Console::run_text runs them (up to the first that fails);
-// true when one that may change the world ran.
-bool run_lines(engine::Console& console, std::string_view text) {
+// The world scripts run in, kept from one input to the next. A script finds the scene as
+// loaded (or nothing, until a line needs it: a script that begins by loading a scene of
+// its own pays for one load, not two); after one that may have changed something, the
+// scene is unloaded at once (whatever its teardown does is this input's), survivors of
+// scene loads included, and the stored settings, the clock and the random source go
+// back to how they were. The world is made again after a quit. Never destroyed (a world
+// outlives no static it uses).
+struct KeptWorld {
+    std::unique_ptr<engine::World> world;
+    std::string assets, scene;
+    bool loaded = false;  // the scene as loaded, untouched
+};
+
+KeptWorld& kept() {
+    static KeptWorld* k = new KeptWorld;
+    return *k;
+}
+
+void fresh_state(engine::World& world) {
+    reset_globals();
+    world.time = engine::Time{};
+}
+
+void unload(engine::World& world) {
+    for (engine::SceneObject* root : world.roots()) root->set_survive_scene_load(false);
+    engine::scenes(world).load_scene_text(R"({"objects": []})", "fuzz");
+    fresh_state(world);
+}
+
+// The lines of a script, as Console::run_text runs them (up to the first that fails),
+// the scene loaded before the first line that needs it; true when one that may have
+// changed something ran.
+bool run_lines(KeptWorld& k, engine::Console& console, std::string_view text) {
     bool changed = false;
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(pos, end - pos);
+        const LineKind kind = kind_of(line);
+        if ((kind == LineKind::Reads || kind == LineKind::Changes) && !k.loaded && !k.scene.empty()) {
+            try {
+                engine::scenes(*k.world).load_scene_now(k.scene);
+            } catch (const engine::DataError&) {
+                std::abort();  // the shipped scene must load
+            }
+        }
+        k.loaded = k.loaded || kind == LineKind::Reads || kind == LineKind::Changes || kind == LineKind::Loads;
+        changed = changed || kind == LineKind::Loads || kind == LineKind::Stores || kind == LineKind::Changes;
         try {
-            engine::Console::Args args = engine::Console::tokenize(line);
-            if (!args.empty() && !reads_only(args.front())) changed = true;
             console.execute(line);
         } catch (const engine::ExpectationFailed&) {
             break;
@@ -179,20 +236,6 @@ bool run_lines(engine::Console& console, std::string_view text) {
         pos = end + 1;
     }
     return changed;
-}
-
-// The world scripts run in, kept from one input to the next: its scene is loaded again
-// only after a script that may have changed it, and the world is made again only when
-// a script quit it. Never destroyed (a world outlives no static it uses).
-struct KeptWorld {
-    std::unique_ptr<engine::World> world;
-    std::string assets, scene;
-    bool stale = true;
-};
-
-KeptWorld& kept() {
-    static KeptWorld* k = new KeptWorld;
-    return *k;
 }
 
 }  // namespace
@@ -206,23 +249,16 @@ void run_script(std::string_view script, const std::string& assets, const std::s
         k.world = std::make_unique<engine::World>();
         k.world->assets_dir = k.assets = assets;
         k.scene = scene;
-        k.stale = true;
+        k.loaded = false;
+        fresh_state(*k.world);
     }
-    engine::World& world = *k.world;
-    if (k.stale) {
-        reset_globals();
-        world.time = engine::Time{};
-        try {
-            if (!scene.empty()) engine::scenes(world).load_scene_now(scene);
-        } catch (const engine::DataError&) {
-            std::abort();  // the shipped scene must load
-        }
-        k.stale = false;
-    }
-    engine::random().seed(1);  // the script's draws start alike, the scene loaded now or before
-    engine::Console console(world);
+    engine::random().seed(1);  // every input's draws start alike
+    engine::Console console(*k.world);
     console.frame_time = frame_time;
-    k.stale = run_lines(console, bounded_script(script, 240, 4, frame_time, 2));
+    if (run_lines(k, console, bounded_script(script, 240, 4, frame_time, 2)) && !k.world->quit_requested()) {
+        unload(*k.world);
+        k.loaded = false;
+    }
 }
 
 }  // namespace fuzz

@@ -29,10 +29,11 @@ std::string bounded_script(std::string_view script, double max_frames, double ma
                            float frame_time, int max_loads);
 
 // Runs a console script against the scene `scene` of `assets` (none: an empty world).
-// The world lasts from one input to the next: the scene is loaded again (with the
-// stored settings emptied, the random source and the clock set back) after a script
-// ran a line that may change the world, and the world is made again after a quit, so
-// every script starts from the scene as loaded and an input replays alone as it ran.
+// The world lasts from one input to the next: the scene is loaded when a line first
+// needs it (a script that loads a scene of its own first never waits for it), and
+// after a script ran a line that may change anything it is unloaded at once and the
+// stored settings, the random source and the clock are set back; the world is made
+// again after a quit. So every input starts alike and replays alone as it ran.
 void run_script(std::string_view script, const std::string& assets, const std::string& scene);
 
 inline std::string_view as_text(const uint8_t* data, size_t size) {
