@@ -56,6 +56,7 @@ ENGINE_TYPE_DECLARE(Slider);
 }  // namespace engine
 namespace engine {
 void install_console_builtins();
+void install_count_commands();
 void install_physics_commands();
 void install_application_commands();
 void install_camera_commands();
@@ -95,6 +96,7 @@ void install() {
     World::on_create([](World& w) { w.service<Cameras>(); });
     World::on_create([](World& w) { w.service<Interface>(); });
     install_console_builtins();
+    install_count_commands();
     install_physics_commands();
     install_application_commands();
     install_camera_commands();

@@ -146,6 +146,26 @@ void refresh() {
         [](std::optional<PadButton> b) { return std::string(input::pad_button_name(*b)); });
 }
 
+// Stored bindings the reading refused (a name of nothing, or a key shared by hand) read as
+// the default; a new binding drops them first, or one could come back to life once the
+// binding it clashed with moved, and take a key from the action just bound.
+void drop_refused() {
+    refresh();
+    auto& s = engine::stored_settings();
+    const Cache& c = cache();
+    for (const ActionInfo& a : table) {
+        const size_t i = size_t(a.action);
+        const std::string& key = stored_key(key_prefix, a);
+        if (s.has_key(key) && input::key_from_name(s.get_string(key, "")) != c.keys[i]) s.delete_key(key);
+        const std::string& pad = stored_key(pad_prefix, a);
+        if (!s.has_key(pad)) continue;
+        const std::optional<int> stored = pad_from_name(s.get_string(pad, ""));
+        const int held = c.pads[i] ? int(*c.pads[i]) : -1;
+        if (stored != held) s.delete_key(pad);
+    }
+    refresh();
+}
+
 bool free_second(std::optional<Key> k, Action a) {
     if (!k) return false;
     auto owner = action_of_key(*k);
@@ -181,7 +201,7 @@ std::optional<Action> action_of_key(Key k) {
 }
 
 std::optional<Action> bind_key(Action a, Key k) {
-    refresh();
+    drop_refused();
     Key old = cache().keys[size_t(a)];
     std::optional<Action> other = action_of_key(k);
     auto& s = engine::stored_settings();
@@ -192,7 +212,7 @@ std::optional<Action> bind_key(Action a, Key k) {
 }
 
 std::optional<Action> bind_pad(Action a, PadButton b) {
-    refresh();
+    drop_refused();
     std::optional<PadButton> old = cache().pads[size_t(a)];
     std::optional<Action> other;
     for (int i = 0; i < action_count; ++i)

@@ -135,6 +135,13 @@ TEST_F(NavDiskCacheTest, ATileWhoseNumbersDoNotFitItsBytesIsRefusedThoughItsChec
     auto header_int = [](size_t field, int value) {
         return [=](Bytes& b) { std::memcpy(b.data() + tile_at + field, &value, sizeof value); };
     };
+    auto tile_float = [](std::function<size_t(const dtMeshHeader&)> at, float value) {
+        return [=](Bytes& b) {
+            dtMeshHeader h;
+            std::memcpy(&h, b.data() + tile_at, sizeof h);
+            std::memcpy(b.data() + tile_at + at(h), &value, sizeof value);
+        };
+    };
     auto first_poly = [](std::function<void(dtPoly&)> change) {
         return [=](Bytes& b) {
             dtMeshHeader h;
@@ -144,6 +151,19 @@ TEST_F(NavDiskCacheTest, ATileWhoseNumbersDoNotFitItsBytesIsRefusedThoughItsChec
             std::memcpy(&p, b.data() + at, sizeof p);
             change(p);
             std::memcpy(b.data() + at, &p, sizeof p);
+        };
+    };
+    auto first_detail = [](std::function<void(dtPolyDetail&)> change) {
+        return [=](Bytes& b) {
+            dtMeshHeader h;
+            std::memcpy(&h, b.data() + tile_at, sizeof h);
+            auto align4 = [](size_t n) { return (n + 3) & ~size_t(3); };
+            size_t at = tile_at + align4(sizeof h) + align4(12 * size_t(h.vertCount)) +
+                        align4(sizeof(dtPoly) * size_t(h.polyCount)) + align4(sizeof(dtLink) * size_t(h.maxLinkCount));
+            dtPolyDetail d;
+            std::memcpy(&d, b.data() + at, sizeof d);
+            change(d);
+            std::memcpy(b.data() + at, &d, sizeof d);
         };
     };
     struct Case {
@@ -160,6 +180,10 @@ TEST_F(NavDiskCacheTest, ATileWhoseNumbersDoNotFitItsBytesIsRefusedThoughItsChec
         {"a vertex index", first_poly([](dtPoly& p) { p.verts[0] = 60000; })},
         {"a neighbour", first_poly([](dtPoly& p) { p.neis[0] = 30000; })},
         {"a polygon's size", first_poly([](dtPoly& p) { p.vertCount = 200; })},
+        {"no detail triangles", first_detail([](dtPolyDetail& d) { d.triCount = 0; })},
+        {"bounds far away", tile_float([](const dtMeshHeader&) { return offsetof(dtMeshHeader, bmin); }, 1e20f)},
+        {"bounds inside out", tile_float([](const dtMeshHeader&) { return offsetof(dtMeshHeader, bmin); }, 1000.0f)},
+        {"a vertex far away", tile_float([](const dtMeshHeader&) { return (sizeof(dtMeshHeader) + 3) & ~size_t(3); }, 1e30f)},
     };
     for (const Case& c : cases) {
         load_cold();

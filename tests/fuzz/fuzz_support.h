@@ -1,6 +1,6 @@
 #pragma once
 // What the fuzz targets share: a quiet log, the repository's folders, fresh
-// process-wide state for every input, and console scripts held to a small
+// process-wide state for every input, a kept world, and console scripts held to a small
 // budget of frames so that one input runs in milliseconds.
 #include <cstddef>
 #include <cstdint>
@@ -20,14 +20,20 @@ const std::string& scratch_dir();
 void reset_globals();
 
 // The script with every line that would step more than `max_frames` frames in
-// all, or set the time scale above `max_scale`, blanked out (line numbers
-// stay); values beyond what the console accepts are kept, for it to refuse.
+// all, set the time scale above `max_scale` or load a scene after `max_loads`
+// loads, blanked out (line numbers stay); values beyond what the console
+// accepts are kept, for it to refuse.
 // The kit's player-goto, player-route and player-engage get their time cut to
 // what is left of `max_frames` (their default time counts when none is given).
 std::string bounded_script(std::string_view script, double max_frames, double max_scale,
-                           float frame_time);
+                           float frame_time, int max_loads);
 
 // Runs a console script against the scene `scene` of `assets` (none: an empty world).
+// The world lasts from one input to the next: the scene is loaded when a line first
+// needs it (a script that loads a scene of its own first never waits for it), and
+// after a script ran a line that may change anything it is unloaded at once and the
+// stored settings, the random source and the clock are set back; the world is made
+// again after a quit. So every input starts alike and replays alone as it ran.
 void run_script(std::string_view script, const std::string& assets, const std::string& scene);
 
 inline std::string_view as_text(const uint8_t* data, size_t size) {

@@ -228,6 +228,23 @@ TEST_F(BindingsTest, AStoredKeyOnTwoActionsIsRefusedWithOneWarning) {
     EXPECT_EQ(key_of(Action::Jump), Key::J);
 }
 
+// A refused stored binding is dropped by the next binding made, so that it cannot come back
+// to life once what it clashed with moves (and take the button just bound from its action).
+TEST_F(BindingsTest, ARefusedStoredBindingStaysRefusedOnceWhatItClashedWithMoves) {
+    auto& s = engine::stored_settings();
+    s.set_string("opt.pad.sprint", "A");    // the jump button's default: refused
+    s.set_string("opt.key.fire", "Space");  // the jump key's default: refused
+    EXPECT_EQ(pad_of(Action::Sprint), PadButton::LeftStick);
+    bind_pad(Action::Jump, PadButton::X);  // reload gets A in the swap
+    bind_key(Action::Jump, Key::J);        // Space is free now
+    EXPECT_EQ(pad_of(Action::Jump), PadButton::X);
+    EXPECT_EQ(pad_of(Action::Reload), PadButton::A);
+    EXPECT_EQ(pad_of(Action::Sprint), PadButton::LeftStick);
+    EXPECT_EQ(key_of(Action::Jump), Key::J);
+    EXPECT_EQ(key_of(Action::Fire), Key::Mouse0);
+    EXPECT_FALSE(s.has_key("opt.pad.sprint"));
+}
+
 TEST_F(BindingsTest, TheConsoleBindsAndReportsTheSwap) {
     engine::World world;
     engine::Console console(world);

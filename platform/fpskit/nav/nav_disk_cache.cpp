@@ -245,6 +245,7 @@ bool store_nav_mesh(const NavMesh& mesh, uint64_t key) {
         ok = file.f && std::fwrite(&h, sizeof h, 1, file.f) == 1 &&
              std::fwrite(tile->data, 1, size_t(tile->dataSize), file.f) == size_t(tile->dataSize);
         if (file.f && std::fclose(file.f) != 0) ok = false;
+        if (file.f && !ok) report_folder(std::strerror(errno));  // a full disk
         file.f = nullptr;
     }
     if (ok) std::filesystem::rename(temp, path, ec);

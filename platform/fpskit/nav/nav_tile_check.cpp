@@ -11,9 +11,14 @@ namespace {
 
 constexpr uint64_t align4(uint64_t n) { return (n + 3) & ~uint64_t(3); }
 
-bool finite(const float* v, uint64_t n) {
+// Coordinates lie within this many metres of the origin: the squared distances Detour
+// compares then stay finite (beyond, one is infinite, no edge is ever the closest, and
+// Detour reads the closest edge it found: none).
+constexpr float max_coordinate = 1e6f;
+
+bool in_world(const float* v, uint64_t n) {
     for (uint64_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!(std::fabs(v[i]) <= max_coordinate)) return false;
     return true;
 }
 
@@ -35,7 +40,11 @@ const char* nav_tile_fault(const unsigned char* data, size_t bytes) {
     if (h->offMeshBase > h->polyCount || h->polyCount - h->offMeshBase != h->offMeshConCount)
         return "off-mesh connections do not fit";
     if (h->detailMeshCount < h->offMeshBase) return "too few detail meshes";
-    if (!finite(h->bmin, 3) || !finite(h->bmax, 3) || !std::isfinite(h->bvQuantFactor)) return "bad bounds";
+    if (!in_world(h->bmin, 3) || !in_world(h->bmax, 3) || !(h->bvQuantFactor > 0) ||
+        !(h->bvQuantFactor <= max_coordinate))
+        return "bad bounds";
+    for (int axis = 0; axis < 3; ++axis)
+        if (h->bmin[axis] > h->bmax[axis]) return "bad bounds";
 
     // The sections, in Detour's order; each count is below 2^31, so no sum overflows.
     const uint64_t verts_at = header_bytes;
@@ -55,8 +64,8 @@ const char* nav_tile_fault(const unsigned char* data, size_t bytes) {
     const auto* dtris = data + dtris_at;
     const auto* bv = reinterpret_cast<const dtBVNode*>(data + bv_at);
     const auto* offmesh = reinterpret_cast<const dtOffMeshConnection*>(data + offmesh_at);
-    if (!finite(verts, 3 * uint64_t(h->vertCount)) ||
-        !finite(reinterpret_cast<const float*>(data + dverts_at), 3 * uint64_t(h->detailVertCount)))
+    if (!in_world(verts, 3 * uint64_t(h->vertCount)) ||
+        !in_world(reinterpret_cast<const float*>(data + dverts_at), 3 * uint64_t(h->detailVertCount)))
         return "bad vertex";
 
     for (int i = 0; i < h->polyCount; ++i) {
@@ -71,6 +80,9 @@ const char* nav_tile_fault(const unsigned char* data, size_t bytes) {
         }
         if (link) continue;
         const dtPolyDetail& d = details[i];
+        // Detour's nearest point on a polygon walks its detail triangles and reads the
+        // closest edge found: a polygon needs at least one.
+        if (d.triCount == 0) return "polygon without detail triangles";
         if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h->detailVertCount) ||
             uint64_t(d.triBase) + d.triCount > uint64_t(h->detailTriCount))
             return "detail mesh out of range";
@@ -87,7 +99,7 @@ const char* nav_tile_fault(const unsigned char* data, size_t bytes) {
     for (int i = 0; i < h->offMeshConCount; ++i) {
         const dtOffMeshConnection& c = offmesh[i];
         if (c.poly < h->offMeshBase || c.poly >= h->polyCount) return "off-mesh connection out of range";
-        if (!finite(c.pos, 6) || !std::isfinite(c.rad) || c.rad < 0) return "bad off-mesh connection";
+        if (!in_world(c.pos, 6) || !in_world(&c.rad, 1) || c.rad < 0) return "bad off-mesh connection";
     }
     return nullptr;
 }
