@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # `fireteam report` on level 1: three runs on two processes into a fresh folder;
 # the table on stdout and in level1.md, every run and point in level1.json, and
-# the map picture when a window can open here (a display or xvfb-run).
+# the map picture when a window can open here (a display or xvfb-run). The
+# player's store is never written, and the runs' scratch stores are gone after.
 # usage: report_level.sh FIRETEAM ASSETS WORKDIR NAV_CACHE
 set -euo pipefail
 fireteam=$1 assets=$2 work=$3 nav=$4
 rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "FAIL: $*"; exit 1; }
+mkdir -p "$work/data/fireteam" "$work/tmp"
+export XDG_DATA_HOME="$work/data" TMPDIR="$work/tmp"
+store="$work/data/fireteam/settings.json"
+printf '{"version": 1, "ints": {"coins": 1800, "Unlock_Level": 5, "fpskit.difficulty": 2}}\n' >"$store"
+saved=$(cat "$store")
 "$fireteam" report --level 1 --runs 3 --jobs 2 --out "$work/out" --assets "$assets" --nav-cache "$nav" \
   >"$work/stdout" 2>"$work/stderr" || fail "report exits $?: $(cat "$work/stderr")"
 cat "$work/stdout"
@@ -33,6 +39,8 @@ for r in d["runs"]:
     assert died >= r["kills"], (r, died)
 PY
 ls -a "$work/out" | grep -q '^\.level1-runs' && fail "the work folder was left behind"
+[ "$(cat "$store")" = "$saved" ] || fail "the player's store was written: $(cat "$store")"
+[ -z "$(ls -A "$work/tmp")" ] || fail "scratch stores were left behind: $(ls -A "$work/tmp")"
 if [ -n "${DISPLAY:-}" ] || command -v xvfb-run >/dev/null 2>&1; then
   python3 - "$work/out/level1-deaths.png" <<'PY'
 import struct, sys
