@@ -29,7 +29,7 @@ namespace {
 }  // namespace
 
 void run_children(const std::vector<ChildCommand>& commands, int jobs,
-                  const std::function<void(size_t, int)>& done) {
+                  const std::function<void(size_t, int)>& done, const std::function<void()>& waiting) {
     std::map<pid_t, size_t> running;
     size_t next = 0;
     auto start = [&](size_t i) {
@@ -47,7 +47,12 @@ void run_children(const std::vector<ChildCommand>& commands, int jobs,
         while (next < commands.size() && int(running.size()) < jobs) start(next++);
         if (running.empty()) continue;
         int status = 0;
-        pid_t pid = ::waitpid(-1, &status, 0);
+        pid_t pid = ::waitpid(-1, &status, WNOHANG);
+        if (pid == 0) {
+            if (waiting) waiting();
+            ::usleep(200 * 1000);
+            continue;
+        }
         if (pid < 0) {
             if (errno == EINTR) continue;
             break;

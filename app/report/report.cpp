@@ -157,7 +157,7 @@ int run_report(const ReportOptions& o, const std::string& assets_dir) {
                                commands[i].log);
             progress.run_done(false, "level " + n + " seed " + std::to_string(seed) + ": no result");
         }
-    });
+    }, [&] { progress.tick(); });
     progress.finish();
     if (!failures.empty()) {
         for (const std::string& f : failures) std::cerr << "fireteam: report: " << f << "\n";

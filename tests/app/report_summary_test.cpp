@@ -2,6 +2,7 @@
 // cause, the points of each kind; a run's JSON read back; the progress bar.
 #include <gtest/gtest.h>
 
+#include "app/report/map_view.h"
 #include "app/report/point_recorder.h"
 #include "app/report/progress.h"
 #include "app/report/run_result.h"
@@ -137,6 +138,33 @@ TEST(ReportDeathCause, NamesTheKillingHit) {
         if (c.shooter) hit.shooter = &enemy;
         EXPECT_EQ(death_cause(hit), c.cause);
     }
+}
+
+// Where the soldiers of level 1's first packs stand at its start, and where
+// their feet are on the map picture (1280x720, as shot in the window).
+TEST(ReportMapProjection, WorldPointsLandWhereTheMapPictureShowsThem) {
+    struct Case {
+        int level;
+        engine::Vec3 world;
+        bool on_picture;
+        float x, y;
+    };
+    const Case cases[] = {
+        {1, {-17.14f, 0.1f, -2.13f}, true, 565.2f, 326.3f},
+        {1, {-24.37f, 0.1f, 11.7f}, true, 464.3f, 303.1f},
+        {5, {5, 0, 12}, true, 636.0f, 251.6f},   // level 5 plays on level 1's map
+        {1, {-80, 38, -90}, false, 0, 0},         // behind the camera
+        {1, {150, 0, -180}, false, 0, 0},         // far off the picture's right
+    };
+    for (const Case& c : cases) {
+        MapProjection projection(c.level, 1280, 720);
+        float x = 0, y = 0;
+        EXPECT_EQ(projection.to_pixel(c.world, x, y), c.on_picture) << c.world.x << " " << c.world.z;
+        if (!c.on_picture) continue;
+        EXPECT_NEAR(x, c.x, 1.0f);
+        EXPECT_NEAR(y, c.y, 1.0f);
+    }
+    EXPECT_STREQ(map_view_of_level(6).map, "dust2map");
 }
 
 TEST(ReportProgress, TheBarShowsRunsWinsAndTimeLeft) {
