@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -16,6 +17,9 @@ namespace {
 // After the fork. The report runs on one thread, so the child may still set
 // its environment (which allocates) before the exec.
 [[noreturn]] void exec_child(const ChildCommand& c, char* const* argv) {
+    // A process group of its own, so ending it ends what it started too (the
+    // virtual display and the game under xvfb-run).
+    ::setpgid(0, 0);
     for (const auto& [name, value] : c.env) ::setenv(name.c_str(), value.c_str(), 1);
     int null_in = ::open("/dev/null", O_RDONLY);
     int log = ::open(c.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -28,8 +32,8 @@ namespace {
 
 }  // namespace
 
-void run_children(const std::vector<ChildCommand>& commands, int jobs,
-                  const std::function<void(size_t, int)>& done, const std::function<void()>& waiting) {
+bool run_children(const std::vector<ChildCommand>& commands, int jobs,
+                  const std::function<void(size_t, int)>& done, const std::function<bool()>& waiting) {
     std::map<pid_t, size_t> running;
     size_t next = 0;
     auto start = [&](size_t i) {
@@ -49,7 +53,11 @@ void run_children(const std::vector<ChildCommand>& commands, int jobs,
         int status = 0;
         pid_t pid = ::waitpid(-1, &status, WNOHANG);
         if (pid == 0) {
-            if (waiting) waiting();
+            if (waiting && !waiting()) {
+                for (const auto& [child, index] : running) ::kill(-child, SIGTERM);
+                for (const auto& [child, index] : running) ::waitpid(child, &status, 0);
+                return false;
+            }
             ::usleep(200 * 1000);
             continue;
         }
@@ -63,6 +71,7 @@ void run_children(const std::vector<ChildCommand>& commands, int jobs,
         running.erase(it);
         done(i, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     }
+    return true;
 }
 
 std::string find_on_path(const std::string& name) {

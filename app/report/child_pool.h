@@ -20,10 +20,13 @@ struct ChildCommand {
 // Runs every command, at most `jobs` at once, in order; `done(index, status)`
 // as each ends: its exit status, 128 + the signal when one ended it, 127 when
 // it could not start. `waiting` is called about five times a second while
-// children run and none has ended.
-void run_children(const std::vector<ChildCommand>& commands, int jobs,
+// children run and none has ended; when it answers false, no more start and
+// those running are ended (SIGTERM to each one's process group: a child runs
+// in a group of its own) and waited for, without `done`. Returns false when so
+// stopped.
+bool run_children(const std::vector<ChildCommand>& commands, int jobs,
                   const std::function<void(size_t, int)>& done,
-                  const std::function<void()>& waiting = {});
+                  const std::function<bool()>& waiting = {});
 
 // The program on PATH by that name, or empty.
 std::string find_on_path(const std::string& name);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int map_width = 1280, map_height = 720;
+
+volatile std::sig_atomic_t g_stop = 0;
+void on_stop(int) { g_stop = 1; }
 
 std::string run_line(int level, const RunResult& r) {
     char buf[160];
@@ -142,7 +146,11 @@ int run_report(const ReportOptions& o, const std::string& assets_dir) {
     std::vector<std::string> failures;
     int map_status = -1;
     Progress progress(o.level, o.runs, ::isatty(2));
-    run_children(commands, std::min(jobs, int(commands.size())), [&](size_t i, int status) {
+    // Ctrl-C or a kill: the runs are ended, and nothing but their folder is left to clean.
+    g_stop = 0;
+    std::signal(SIGINT, on_stop);
+    std::signal(SIGTERM, on_stop);
+    const bool finished = run_children(commands, std::min(jobs, int(commands.size())), [&](size_t i, int status) {
         if (i < first_run) {
             map_status = status;
             return;
@@ -157,8 +165,18 @@ int run_report(const ReportOptions& o, const std::string& assets_dir) {
                                commands[i].log);
             progress.run_done(false, "level " + n + " seed " + std::to_string(seed) + ": no result");
         }
-    }, [&] { progress.tick(); });
+    }, [&] {
+        progress.tick();
+        return !g_stop;
+    });
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     progress.finish();
+    if (!finished) {
+        fs::remove_all(work, ec);
+        std::cerr << "fireteam: report: stopped; nothing written\n";
+        return 130;
+    }
     if (!failures.empty()) {
         for (const std::string& f : failures) std::cerr << "fireteam: report: " << f << "\n";
         return 2;

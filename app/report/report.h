@@ -13,7 +13,8 @@
 //                          was hit (left out, with a note, when no window can
 //                          open: the picture is always the real map)
 // Exit 0 when written; 2 on bad usage, a folder it cannot write, or a run that
-// ended without a result (its log is kept and named).
+// ended without a result (its log is kept and named); 130 when stopped by
+// Ctrl-C or SIGTERM (the runs are ended, their folder removed).
 #include <string>
 
 #include "app/report/report_options.h"
