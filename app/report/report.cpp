@@ -116,6 +116,30 @@ void write_text(const fs::path& file, const std::string& text) {
     if (!out) throw engine::DataError("report: cannot write " + file.string());
 }
 
+// The table (printed and in DIR/levelN.md), the points and, with the map's
+// picture, the heat maps; a picture of an earlier report is removed otherwise.
+int write_report(const ReportOptions& o, const std::vector<RunResult>& runs, const std::string& map_png) {
+    const std::string n = std::to_string(o.level);
+    const fs::path out(o.out);
+    const fs::path picture = out / ("level" + n + "-deaths.png");
+    const LevelSummary summary = summarize(o.level, runs);
+    const std::string table = markdown_table(summary, o.difficulty);
+    try {
+        std::error_code ec;
+        if (map_png.empty()) fs::remove(picture, ec);
+        else write_map_picture(map_png, summary, runs, picture.string());
+        std::cout << table << std::flush;
+        std::string md = table;
+        if (!map_png.empty()) md += "\n![level " + n + "](" + picture.filename().string() + ")\n";
+        write_text(out / ("level" + n + ".md"), md);
+        write_text(out / ("level" + n + ".json"), level_json(o, runs, !map_png.empty()).dump(1) + "\n");
+    } catch (const engine::DataError& e) {
+        std::cerr << "fireteam: " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int run_report(const ReportOptions& o, const std::string& assets_dir) {
@@ -182,30 +206,13 @@ int run_report(const ReportOptions& o, const std::string& assets_dir) {
         return 2;
     }
     std::sort(runs.begin(), runs.end(), [](const RunResult& a, const RunResult& b) { return a.seed < b.seed; });
-
-    const LevelSummary summary = summarize(o.level, runs);
-    std::string table = markdown_table(summary, o.difficulty);
-    bool picture = false;
-    try {
-        if (map_status == 0) {
-            write_map_picture((work / "map.png").string(), summary, runs,
-                              (fs::path(o.out) / ("level" + n + "-deaths.png")).string());
-            picture = true;
-        } else if (map) {
-            std::cerr << "fireteam: report: the map could not be shot (exit " << map_status << "); its log: "
-                      << map->log << "\n";
-        } else {
-            std::cerr << "fireteam: report: no map picture: no display, and no xvfb-run on PATH\n";
-        }
-        std::cout << table << std::flush;
-        std::string md = table;
-        if (picture) md += "\n![level " + n + "](level" + n + "-deaths.png)\n";
-        write_text(fs::path(o.out) / ("level" + n + ".md"), md);
-        write_text(fs::path(o.out) / ("level" + n + ".json"), level_json(o, runs, picture).dump(1) + "\n");
-    } catch (const engine::DataError& e) {
-        std::cerr << "fireteam: " << e.what() << "\n";
-        return 2;
-    }
+    const std::string map_png = map_status == 0 ? (work / "map.png").string() : std::string();
+    if (map_status > 0)
+        std::cerr << "fireteam: report: the map could not be shot (exit " << map_status << "); its log: "
+                  << map->log << "\n";
+    else if (!map)
+        std::cerr << "fireteam: report: no map picture: no display, and no xvfb-run on PATH\n";
+    if (int status = write_report(o, runs, map_png)) return status;
     // A failed map shot keeps its log; otherwise the work folder goes.
     if (map_status == 0 || !map) fs::remove_all(work, ec);
     return 0;

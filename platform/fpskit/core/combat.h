@@ -86,9 +86,9 @@ public:
     static constexpr size_t noise_capacity = 64;
     const std::array<Noise, noise_capacity>& noises() const { return noises_; }
 
-    // Any fighter's hit that cost it hit points (the killing one too), told by
-    // the fighter as it takes it; and any fighter's death, told by the fighter
-    // at the end of its own death steps, with the killing hit.
+    // Any hit a live fighter takes (the killing one too), told by the fighter
+    // once its hit points are down; and any fighter's death, told by the
+    // fighter at the end of its own death steps, with the killing hit.
     engine::CallbackList<Damageable&, const Hit&> hurt;
     engine::CallbackList<Damageable&, const Hit&> fallen;
 
