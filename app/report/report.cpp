@@ -66,8 +66,10 @@ std::optional<ChildCommand> map_command(const ReportOptions& o, const std::strin
     const char* asan = std::getenv("ASAN_OPTIONS");
     c.env.emplace_back("ASAN_OPTIONS", std::string(asan && *asan ? asan + std::string(":") : "") + "detect_leaks=0");
     std::ofstream(work / "map.con") << map_script(o.level, "map.png");
+    // Long frames: the level's first seconds pass in a few dozen drawn frames
+    // (the software renderer takes a fifth of a second for one).
     c.argv.insert(c.argv.end(), {exe, "--window", "--screen", std::to_string(map_width) + "x" +
-                                 std::to_string(map_height), "--assets", assets, "--settings",
+                                 std::to_string(map_height), "--frame-time", "0.1", "--assets", assets, "--settings",
                                  (work / "map-settings.json").string(), "--fresh-settings", "--exec",
                                  (work / "map.con").string()});
     if (o.nav_cache) c.argv.insert(c.argv.end(), {"--nav-cache", *o.nav_cache});

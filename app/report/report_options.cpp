@@ -26,7 +26,8 @@ std::string report_usage() {
            "                      hard; writes DIR/levelN.md (the table, also printed),\n"
            "                      DIR/levelN.json (every point) and DIR/levelN-deaths.png\n"
            "                      (the map with where the player died, where enemies died\n"
-           "                      and where the player was hit); DIR defaults to report\n";
+           "                      and where the player was hit); DIR defaults to report;\n"
+           "                      --assets DIR and --nav-cache DIR as for a run\n";
 }
 
 ReportOptions parse_report_options(int argc, char** argv, int first) {
