@@ -22,8 +22,8 @@ std::string label_of(PointKind kind) {
 
 void draw_legend(Picture& pic, const LevelSummary& s) {
     const int scale = 2, pad = 10, row = 26, swatch = 70;
-    const std::string title = "level " + std::to_string(s.level) + ": " + std::to_string(s.runs) + " runs, " +
-                              std::to_string(s.wins) + " won";
+    const std::string title = "level " + std::to_string(s.level) + " on " + map_view_of_level(s.level).map + ": " +
+                              std::to_string(s.runs) + " runs, " + std::to_string(s.wins) + " won";
     std::vector<std::string> labels;
     int text_w = Picture::text_width(title, scale);
     for (PointKind k : point_kinds) {

@@ -29,7 +29,9 @@ const MapView& map_view_of_level(int level) { return views[game::map_of_level(le
 
 std::string map_script(int level, const std::string& png) {
     const MapView& v = map_view_of_level(level);
-    const std::string n = std::to_string(level);
+    // The map as its first level shows it (the later levels on it add fog, dusk
+    // or night, which would hide the ground under the heat).
+    const std::string n = std::to_string(game::map_of_level(level));
     const std::string camera = "Levels/Level" + n + "/FlyOver/FlyCamera";
     return "option quality highest\n"
            "setting Selected_Level " + n + "\n"

@@ -1,7 +1,8 @@
 #pragma once
-// The map picture of a level: its map seen from above through the level's own
-// fly-over camera held over a corner of the map (the README's map shots), shot
-// by the game's window, and where a world point falls on that picture.
+// The map picture of a level: its map seen from above in the light of the
+// map's first level (levels 1..4, one a map), through that level's fly-over
+// camera held over a corner of the map (the README's map shots), shot by the
+// game's window; and where a world point falls on that picture.
 #include <string>
 
 #include "engine/core/math/vec.h"
@@ -22,8 +23,8 @@ struct MapView {
 // The view of a level's map (levels 1..8).
 const MapView& map_view_of_level(int level);
 
-// The console script that shoots the map picture of `level` into `png` (a
-// path without spaces) in the window.
+// The console script that shoots the map picture of `level` (its map's first
+// level's) into `png` (a path without spaces) in the window.
 std::string map_script(int level, const std::string& png);
 
 // World points onto the map picture of `level` (width x height pixels), through
