@@ -51,6 +51,8 @@ public:
     std::string report() const;
     double game_seconds() const { return game_seconds_; }
     double wall_seconds() const { return wall_seconds_; }
+    int kills() const { return kills_; }
+    int squad_lost() const { return squad_lost_; }
     // Ends a watching run early (the replay ran out of frames).
     void stop() { if (outcome_ == Outcome::playing) outcome_ = Outcome::failed; }
 

@@ -18,6 +18,8 @@
 #include "app/input_record.h"
 #include "app/install.h"
 #include "app/options.h"
+#include "app/report/point_recorder.h"
+#include "app/report/report.h"
 #include "app/validate.h"
 #include "app/window_frontend.h"
 #include "engine/console/console.h"
@@ -67,6 +69,8 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun*
     // Watched in the window, the level's fly-over plays; headless it is skipped.
     app::AutopilotRun run(world, level, opt.seed, !replay, opt.time_limit, !window);
     const int coins_before = engine::stored_settings().get_int(game::keys::coins, 0);
+    std::unique_ptr<app::report::PointRecorder> points;
+    if (!opt.points.empty()) points = std::make_unique<app::report::PointRecorder>(world, opt.seed);
     std::unique_ptr<app::InputRecorder> recorder;
     if (!opt.record.empty()) {
         recorder = std::make_unique<app::InputRecorder>(world, opt.record, opt.seed, opt.frame_time, level);
@@ -87,6 +91,7 @@ int run_autopilot(const app::Options& opt, engine::World& world, app::WindowRun*
     if (replay) run.stop();
     input::Input::instance().set_tap(nullptr);
     if (recorder) recorder->finish();
+    if (points) points->finish(run.complete(), run.game_seconds(), run.kills(), run.squad_lost(), opt.points);
     std::cout << run.report() << std::endl;
     // Every run ends with its world's hash, so any two runs can be compared.
     std::cout << "world hash " << app::hash_text(app::world_hash(world, coins_before)) << std::endl;
@@ -199,6 +204,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.validate) return app::validate_files(opt.files, opt.assets);
+    if (opt.report) return app::report::run_report(*opt.report, assets);
     // Built navigation meshes are kept on disk, so a map is built once.
     std::string nav_cache = opt.nav_cache.value_or(fpskit::default_nav_cache_dir());
     fpskit::set_nav_cache_dir(nav_cache == "off" ? "" : nav_cache);

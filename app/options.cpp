@@ -43,7 +43,8 @@ std::string usage_text() {
     return "usage: fireteam [options]\n"
            "       fireteam validate FILE...\n"
            "       fireteam check-nav [--assets DIR]   every level's points on its map's\n"
-           "                      navigation mesh and reachable from the spawn point\n"
+           "                      navigation mesh and reachable from the spawn point\n" +
+           report::report_usage() +
            "options:\n"
            "  --headless          run without a window (the default without a display,\n"
            "                      and with --autopilot unless --window is given)\n"
@@ -79,6 +80,8 @@ std::string usage_text() {
            "  --time-limit S      game seconds before the autopilot gives up (default 600)\n"
            "  --record FILE       write the run's input frame by frame (with the autopilot)\n"
            "  --replay FILE       play a recorded run's input back and print its world hash\n"
+           "  --points FILE       write the autopilot's run as JSON: its figures, where the\n"
+           "                      player died and was hit, where enemies died\n"
            "  --nav-cache DIR     where built navigation meshes are kept between runs\n"
            "                      (default $XDG_CACHE_HOME/fireteam/nav; off: none)\n"
            "  --help              this text\n"
@@ -95,6 +98,12 @@ Options parse_options(int argc, char** argv) {
             if (a == "--assets" && i + 1 < argc) o.assets = argv[++i];
             else throw std::invalid_argument("check-nav takes only --assets DIR");
         }
+        return o;
+    }
+    if (argc > 1 && std::string(argv[1]) == "report") {
+        o.report = report::parse_report_options(argc, argv, 2);
+        o.assets = o.report->assets;
+        o.nav_cache = o.report->nav_cache;
         return o;
     }
     if (argc > 1 && std::string(argv[1]) == "validate") {
@@ -128,6 +137,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--attract") o.attract = o.autopilot = true;
         else if (a == "--record") o.record = value();
         else if (a == "--replay") o.replay = value();
+        else if (a == "--points") o.points = value();
         else if (a == "--nav-cache") o.nav_cache = value();
         else if (a == "--level") {
             double n = to_number(a, value());
@@ -182,6 +192,8 @@ Options parse_options(int argc, char** argv) {
     if (o.fresh_settings && o.settings.empty())
         throw std::invalid_argument("--fresh-settings needs --settings FILE (it never empties the player's store)");
     if (o.attract && !o.record.empty()) throw std::invalid_argument("--record takes one level, not --attract");
+    if (!o.points.empty() && (!o.autopilot || o.attract))
+        throw std::invalid_argument("--points needs --autopilot on one level (it writes that run's points)");
     if (!o.record.empty() && !o.autopilot)
         throw std::invalid_argument("--record needs --autopilot (it records the autopilot's run)");
     if (!o.replay.empty() && (o.autopilot || !o.exec.empty()))

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/report/report_options.h"
+
 namespace app {
 
 struct Options {
@@ -41,11 +43,16 @@ struct Options {
     double time_limit = 600;
     std::string record;
     std::string replay;
+    // --points FILE: with --autopilot, the run's figures and the places of its
+    // deaths and of the player's hits, as JSON (what `fireteam report` reads).
+    std::string points;
     // --nav-cache DIR|off: where built navigation meshes are kept between runs
     // (none given: the user's cache folder).
     std::optional<std::string> nav_cache;
     // `fireteam check-nav`
     bool check_nav = false;
+    // `fireteam report ...`
+    std::optional<report::ReportOptions> report;
     // `fireteam validate FILE...`
     bool validate = false;
     std::vector<std::string> files;

@@ -9,7 +9,9 @@
 #                level 8 at night; the squad following the player;
 #   at 800x600 and 2340x1080 (a phone's 19.5:9)  the menu and a level's interface.
 #   and each map from above (docs/screenshots/map_<map>.png), through its first
-#   level's fly-over camera.
+#   level's fly-over camera;
+#   the level report's picture (docs/screenshots/level_report.png): level 1's
+#   map with the heat maps of 20 autopilot runs (`fireteam report`).
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -228,9 +230,14 @@ shoot 1280x720 "$work/night.con"
 shoot 1280x720 "$work/squad.con"
 layout_shots 800x600
 layout_shots 2340x1080
+# The report shoots its map in the window itself (through xvfb-run when there
+# is no display) and plays its runs headless.
+"$build/app/fireteam" report --level 1 --runs 20 --assets "$root/assets" --out "$work/report" >/dev/null
+cp "$work/report/level1-deaths.png" "$out/level_report.png"
 ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png "$out"/level_failed.png \
   "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png \
   "$out"/explosion.png "$out"/level_failed_bomb.png "$out"/night.png \
   "$out"/rifle_in_hand.png "$out"/soldier_5m.png "$out"/enemy_near.png "$out"/squad_following.png \
   "$out"/menu_800x600.png "$out"/hud_800x600.png "$out"/menu_2340x1080.png "$out"/hud_2340x1080.png \
-  "$out"/map_dust1map.png "$out"/map_dust2map.png "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png
+  "$out"/map_dust1map.png "$out"/map_dust2map.png "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png \
+  "$out"/level_report.png

@@ -55,6 +55,27 @@ TEST_F(DamageKillCameraTest, ThePlayersKillAtPackCounterFourShowsTheKillCameraFo
     }
 }
 
+TEST_F(DamageKillCameraTest, TheWorldsFightersHearEveryHitAndTheDeathAfterTheBodyFalls) {
+    std::vector<std::string> heard;
+    auto& fighters = world->service<Combatants>();
+    target->died.subscribe([&](const Hit&) { heard.push_back("died"); });
+    fighters.hurt.subscribe([&](Damageable& d, const Hit& h) {
+        EXPECT_EQ(&d, target);
+        heard.push_back("hurt " + std::to_string(int(h.damage)));
+    });
+    fighters.fallen.subscribe([&](Damageable& d, const Hit& h) {
+        EXPECT_EQ(&d, target);
+        EXPECT_TRUE(h.by_player);
+        heard.push_back("fallen " + std::to_string(int(h.damage)));
+    });
+    Hit graze;
+    graze.damage = 20;
+    target->take_hit(graze);
+    kill(true);
+    kill(true);  // the dead take no hits
+    EXPECT_EQ(heard, (std::vector<std::string>{"hurt 20", "hurt 80", "died", "fallen 80"}));
+}
+
 TEST_F(DamageKillCameraTest, AnyOtherKillShowsNothingAndOtherCountersDrawNoNumber) {
     struct Case {
         int counter_before;  // the kill's report adds one

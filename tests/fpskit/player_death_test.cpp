@@ -84,6 +84,27 @@ TEST_F(PlayerDeathTest, DeathReportsOnceInOrderAndEndsTheSlowMotion) {
     EXPECT_TRUE(object("HUD/Fade").active_self());
 }
 
+TEST_F(PlayerDeathTest, TheWorldsFightersHearEveryHitAndTheDeathWithTheKillingHit) {
+    start();
+    std::vector<float> hurt_by;
+    std::vector<float> fallen_by;
+    auto& fighters = world->service<Combatants>();
+    fighters.hurt.subscribe([&](Damageable& d, const Hit& h) {
+        EXPECT_EQ(&d, &player());
+        hurt_by.push_back(h.damage);
+    });
+    fighters.fallen.subscribe([&](Damageable& d, const Hit& h) {
+        EXPECT_EQ(&d, &player());
+        EXPECT_FALSE(player().alive());
+        fallen_by.push_back(h.damage);
+    });
+    hurt(30);
+    hurt(80);
+    hurt(10);  // the dead ignore hits
+    EXPECT_EQ(hurt_by, (std::vector<float>{30, 80}));
+    EXPECT_EQ(fallen_by, (std::vector<float>{80}));
+}
+
 TEST_F(PlayerDeathTest, TheFadeRunsOverItsTimeThenTheSceneReloadsByName) {
     start();
     hurt(100);

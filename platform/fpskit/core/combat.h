@@ -6,12 +6,14 @@
 //                CharacterDamage). It joins the world's Combatants while it is
 //                active and enabled.
 //   Hit          one hit: damage, where, from which direction, who dealt it.
-//   Combatants   the world service: live fighters by side, and a fixed ring of
-//                recent noises (shots, footsteps) with where and when they were made.
+//   Combatants   the world service: live fighters by side, a fixed ring of
+//                recent noises (shots, footsteps) with where and when they were
+//                made, and every fighter's hits and death as they happen.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/callback_list.h"
 #include "engine/core/math/vec.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
@@ -83,6 +85,12 @@ public:
     void make_noise(engine::Vec3 position, float radius, Side side, const engine::SceneObject* source);
     static constexpr size_t noise_capacity = 64;
     const std::array<Noise, noise_capacity>& noises() const { return noises_; }
+
+    // Any hit a live fighter takes (the killing one too), told by the fighter
+    // once its hit points are down; and any fighter's death, told by the
+    // fighter at the end of its own death steps, with the killing hit.
+    engine::CallbackList<Damageable&, const Hit&> hurt;
+    engine::CallbackList<Damageable&, const Hit&> fallen;
 
 private:
     engine::World& world_;

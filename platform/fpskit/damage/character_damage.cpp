@@ -39,6 +39,7 @@ void CharacterDamage::take_hit(const Hit& hit) {
     if (hit_points <= 0) return;
     last_hit_ = hit;
     hit_points -= hit.damage;
+    world().service<Combatants>().hurt(*this, hit);
     if (hit_points > 0) {
         damaged(hit);
         return;
@@ -69,6 +70,7 @@ void CharacterDamage::die() {
     }
     play_kit_sound(side == Side::Enemy ? "enemy_death" : "friend_death", transform().position());
     died(last_hit_);
+    world().service<Combatants>().fallen(*this, last_hit_);
     if (object().active_in_hierarchy()) start_sequence("removebody");
 }
 

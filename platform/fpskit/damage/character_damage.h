@@ -3,8 +3,9 @@
 // happens when they run out.
 //
 // A hit on a character that is already dead does nothing. Otherwise the damage
-// comes off its hit points; while they stay above 0 the `damaged` subscribers
-// hear of it (the soldier turns toward the shooter). At the death, in order:
+// comes off its hit points and the world's Combatants `hurt` subscribers hear
+// of it; while they stay above 0 the `damaged` subscribers hear of it too (the
+// soldier turns toward the shooter). At the death, in order:
 //   1. `onDie` fires (the scene wires it to the mission controller);
 //   2. the character's voice stops;
 //   3. the kill-camera test (a report to the mission layer). When it passes:
@@ -13,8 +14,9 @@
 //      by then), and the kit's slow motion for `slowmotion_time` real seconds;
 //      an unassigned `enemycam` or `crosshair` skips only its own step, with
 //      one fault line;
-//   4. the body falls (the `died` subscribers pose it) and is removed
-//      `remove_after` seconds later.
+//   4. the body falls (the `died` subscribers pose it), the world's Combatants
+//      `fallen` subscribers hear of it, and the body is removed `remove_after`
+//      seconds later.
 // With the editor markers on, its hit zones are drawn (damage/hit_zone.h).
 //
 // Scene data: {"type": "CharacterDamage", "fields": {"side": "Enemy",

@@ -180,9 +180,10 @@ void FpsPlayer::take_hit(const Hit& hit) {
         flash->set_color(c);
     }
     damaged(hit);
+    world().service<Combatants>().hurt(*this, hit);
     hurt_direction_event.fire();
     point_indicator_at(hit);
-    if (hit_points <= 0) die();
+    if (hit_points <= 0) die(hit);
     else play_kit_sound_2d("player_hurt", 0.8f);
 }
 
@@ -190,7 +191,7 @@ void FpsPlayer::point_indicator_at(const Hit& hit) {
     if (engine::SceneObject* shooter = hit.shooter.get()) indicator_.call_on(*shooter);
 }
 
-void FpsPlayer::die() {
+void FpsPlayer::die(const Hit& hit) {
     dead_ = true;
     hit_points = std::min(hit_points, 0.0f);
     if (input_) input_->reading = false;
@@ -198,6 +199,7 @@ void FpsPlayer::die() {
     world().service<SlowMotion>().stop();
     play_kit_sound_2d("player_death");
     kit_hooks().player_died();
+    world().service<Combatants>().fallen(*this, hit);
     begin_fade();
 }
 

@@ -20,13 +20,14 @@
 //     paused) and fades the damage flash.
 //
 // Hits. A hit takes hit points, raises the damage flash, tells the `damaged`
-// subscribers and `hurt_direction_event`, and for a shooter calls the
-// operation `damage_indicator_operation` of its `damage_indicator_type`
-// component (the direction indicator toward it) when the shooter has one.
+// subscribers, the world's Combatants `hurt` subscribers and
+// `hurt_direction_event`, and for a shooter calls the operation
+// `damage_indicator_operation` of its `damage_indicator_type` component (the
+// direction indicator toward it) when the shooter has one.
 //
 // Death (once; later hits are ignored), in order: the death log line; the slow
 // motion ends and the death sound plays; the report to the mission controller;
-// the fade to black over `fade_time` seconds of scaled time, then the active
+// the world's Combatants `fallen` subscribers hear of it; the fade to black over `fade_time` seconds of scaled time, then the active
 // scene reloads by its own name. A time scale of 0 meanwhile (the level-failed
 // panel) halts the fade, so the reload does not happen behind the panel.
 // restart() (the kit menu's Restart) runs the same fade and reload.
@@ -139,7 +140,7 @@ public:
     void on_disabled() override;
 
 private:
-    void die();
+    void die(const Hit& hit);
     void begin_fade();
     void look(const InputState& in);
     void move(const InputState& in, float dt);
