@@ -89,6 +89,23 @@ TEST_F(WeaponAimTest, TheSightsNarrowTheSpreadTheViewAndTheLook) {
     }
 }
 
+// The gamepad's left trigger aims (it sprinted before); the left stick's click sprints.
+TEST_F(WeaponAimTest, TheLeftTriggerAimsAndTheStickClickSprints) {
+    auto& pad = platform::input::Input::instance().gamepad();
+    pad.set_connected(true);
+    pad.set_axis(platform::input::PadAxis::TriggerLeft, 1);
+    step(20);
+    EXPECT_TRUE(input->current().aim_held);
+    EXPECT_FALSE(input->current().sprint);
+    EXPECT_TRUE(rifle->aiming());
+    pad.set_axis(platform::input::PadAxis::TriggerLeft, 0);
+    pad.set_button(platform::input::PadButton::LeftStick, true);
+    step(2);
+    EXPECT_FALSE(input->current().aim_held);
+    EXPECT_TRUE(input->current().sprint);
+    pad.reset();
+}
+
 TEST_F(WeaponAimTest, HeldOrToggledAsTheOptionSays) {
     hold_aim(20);
     EXPECT_TRUE(rifle->aiming());
