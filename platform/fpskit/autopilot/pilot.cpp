@@ -179,7 +179,9 @@ void Pilot::fight(engine::World& world, Damageable& target, Vec3 eye, float dt) 
     // A gun out that is reloading stays out unless the other one is loaded
     // (putting it away loses the reload).
     Weapon* gun = out == WeaponSlot::Rifle ? rifle : out == WeaponSlot::Pistol ? pistol : nullptr;
-    Weapon* wanted = want == WeaponSlot::Rifle ? rifle : want == WeaponSlot::Pistol ? pistol : nullptr;
+    Weapon* wanted = want == WeaponSlot::Rifle    ? rifle
+                     : want == WeaponSlot::Pistol ? pistol
+                                                  : nullptr;
     if (gun && gun->reloading() && wanted && wanted->magazine == 0) want = out;
     if (want != out) {
         take(want);

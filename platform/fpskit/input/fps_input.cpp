@@ -25,6 +25,7 @@ ENGINE_TYPE(fpskit::FpsInput, "FpsInput") {
 namespace fpskit {
 
 using platform::input::Input;
+using platform::input::Key;
 using platform::input::PadAxis;
 
 namespace {
@@ -127,8 +128,8 @@ void FpsInput::gather(InputState& s) {
     s.jump = opt::pressed(Action::Jump);
     s.crouch = opt::held(Action::Crouch);
     s.sprint = opt::held(Action::Sprint);
-    s.switch_weapon = opt::pressed(Action::SwitchWeapon) || in.key_down(platform::input::Key::WheelDown);
-    s.previous_weapon = in.key_down(platform::input::Key::WheelUp);
+    s.switch_weapon = opt::pressed(Action::SwitchWeapon) || in.key_down(Key::WheelDown);
+    s.previous_weapon = in.key_down(Key::WheelUp);
     s.knife = opt::pressed(Action::Knife);
     s.sidearm = opt::pressed(Action::Sidearm);
     s.aim_held = opt::held(Action::Aim);
@@ -146,8 +147,8 @@ void FpsInput::gather(InputState& s) {
     if (touch_.fire < 0)
         touch_ = {touch.button_slot("fire"),   touch.button_slot("reload"), touch.button_slot("jump"),
                   touch.button_slot("crouch"), touch.button_slot("switch"), touch.button_slot("knife"),
-                  touch.button_slot("menu"),   touch.button_slot("autofire"), touch.button_slot("aim"),
-                  touch.button_slot("pistol")};
+                  touch.button_slot("menu"),   touch.button_slot("autofire"),
+                  touch.button_slot("aim"),    touch.button_slot("pistol")};
     s.fire_held |= touch.button_held(touch_.fire);
     s.fire_pressed |= touch.button_down(touch_.fire);
     s.reload |= touch.button_down(touch_.reload);

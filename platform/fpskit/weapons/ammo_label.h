@@ -2,8 +2,8 @@
 // AmmoLabel: the rounds of the gun out on the HUD, on an object with a Label:
 // the rifle's (`weapon`), or the pistol's (`sidearm`) while that is out. The
 // text is rewritten when the label is enabled, when the other gun comes out and
-// whenever the magazine or the spare count changes: "Ammo : 30 / 90", or "Ammo : 90" (the spare rounds only) when
-// `show_magazines` is off. Right after each rewrite the text is published to
+// whenever the magazine or the spare count changes: "Ammo : 30 / 90", or
+// "Ammo : 90" (the spare rounds only) when `show_magazines` is off. Right after each rewrite the text is published to
 // the mission layer's ammo mirror. Nothing is allocated while the counts stay.
 //
 // Scene data: {"type": "AmmoLabel", "fields": {"weapon": "Player/PlayerCamera/M4NEW",

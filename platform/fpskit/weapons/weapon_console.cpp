@@ -40,16 +40,16 @@ void press(FpsInput& in, int frames, void (*set)(InputState&)) {
 }
 
 // FRAMES is a positive whole number (default 1); anything else is the usage error.
-int frames_arg(const Console::Args& a) {
+int frames_arg(const Console::Args& a, const char* command) {
     if (a.empty()) return 1;
-    const double n = Console::number_arg("player-fire", a[0]);
+    const double n = Console::number_arg(command, a[0]);
     if (n < 1 || n != std::floor(n) || n > 1e8)
-        Console::usage_error("player-fire", "a positive count");
+        Console::usage_error(command, "a positive count");
     return int(n);
 }
 
 void fire(Console& c, const Console::Args& a, std::string_view) {
-    press(player_input(c, "player-fire"), frames_arg(a), [](InputState& s) {
+    press(player_input(c, "player-fire"), frames_arg(a, "player-fire"), [](InputState& s) {
         s.fire_held = true;
         s.fire_pressed = true;
     });
@@ -75,7 +75,8 @@ void pistol(Console& c, const Console::Args&, std::string_view) {
 void aim(Console& c, const Console::Args& a, std::string_view) {
     namespace opt = platform::options;
     bool toggle = opt::choice(opt::Id::AimMode) == opt::aim_toggle;
-    press(player_input(c, "player-aim"), toggle ? 1 : frames_arg(a), [](InputState& s) {
+    const int frames = toggle ? 1 : frames_arg(a, "player-aim");
+    press(player_input(c, "player-aim"), frames, [](InputState& s) {
         s.aim_held = true;
         s.aim_pressed = true;
     });
@@ -119,7 +120,7 @@ void install_weapon_commands() {
                   "press the pistol toggle (the pistol, or back to the rifle) for one frame", 0, 0,
                   pistol});
     Console::add({"player-aim", "player-aim [FRAMES]",
-                  "hold aim down sights for FRAMES frames (default 1; one press when the aim mode is toggle)",
+                  "hold aim down sights for FRAMES frames (default 1; one press in the toggle mode)",
                   0, 1, aim});
     Console::add({"weapon-status", "weapon-status",
                   "print the gun's magazine, spare rounds, reload state and the weapon in hand",
