@@ -6,6 +6,7 @@
 #                level-complete and level-failed panels, the charge's blast and the
 #                failed panel after the bomb went off (level 5 left to its clock),
 #                the rifle in hand, friendly soldiers at 5 m and an enemy near;
+#                the pistol in hand and the rifle's sights on an enemy;
 #                level 8 at night; the squad following the player;
 #   at 800x600 and 2340x1080 (a phone's 19.5:9)  the menu and a level's interface.
 #   and each map from above (docs/screenshots/map_<map>.png), through its first
@@ -183,6 +184,28 @@ player-face Levels/Level1/Pack0/Enemy2/Torso
 frames 3
 screenshot $out/enemy_near.png
 CON
+# The pistol in hand at level 1's start, then the rifle taken back and raised to
+# its sights on an enemy of the first pack, about 6 m off (the crosshair hides,
+# the view narrows).
+cat >"$work/arsenal.con" <<CON
+option autofire 0
+setting Selected_Level 1
+load GamePlay
+seconds 10
+option quality highest
+player-pistol
+seconds 1
+screenshot $out/pistol_in_hand.png
+player-pistol
+player-route -18.2 5.5 20
+seconds 11
+player-route -18.3 2.8 10
+seconds 0.5
+player-face Levels/Level1/Pack0/Enemy2/Torso
+player-aim 40
+frames 30
+screenshot $out/aiming_down_sights.png
+CON
 # The squad following: level 1 after a 6 s walk north, looking back.
 cat >"$work/squad.con" <<CON
 option autofire 0
@@ -226,6 +249,7 @@ shoot 1280x720 "$work/shots.con"
 shoot 1280x720 "$work/bomb.con"
 shoot 1280x720 "$work/models.con"
 shoot 1280x720 "$work/enemy.con"
+shoot 1280x720 "$work/arsenal.con"
 shoot 1280x720 "$work/night.con"
 shoot 1280x720 "$work/squad.con"
 layout_shots 800x600
@@ -238,6 +262,7 @@ ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complet
   "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png \
   "$out"/explosion.png "$out"/level_failed_bomb.png "$out"/night.png \
   "$out"/rifle_in_hand.png "$out"/soldier_5m.png "$out"/enemy_near.png "$out"/squad_following.png \
+  "$out"/pistol_in_hand.png "$out"/aiming_down_sights.png \
   "$out"/menu_800x600.png "$out"/hud_800x600.png "$out"/menu_2340x1080.png "$out"/hud_2340x1080.png \
   "$out"/map_dust1map.png "$out"/map_dust2map.png "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png \
   "$out"/level_report.png

@@ -245,6 +245,15 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
             }
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            // A notch is a press of its key, released at the next latch.
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+            bool away = (e.wheel.y < 0) != (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
+            Key k = away ? Key::WheelDown : Key::WheelUp;
+            input.key_event(k, true);
+            input.key_event(k, false, true);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -2,10 +2,12 @@
 // SDL events into the touch-input package. The input latch (frame step 1)
 // polls this backend, which drains SDL's event queue:
 //   - keys (by physical position, so WASD stays put on any layout) and mouse
-//     buttons become key events; mouse motion becomes positions, or relative
-//     movement while the game keeps the pointer locked (the lock is let go
-//     while the console is open or the window lacks the focus; the pointer's
-//     jump as the lock begins or ends is no movement);
+//     buttons become key events, a notch of the wheel a press of WheelUp
+//     or WheelDown released at the next latch; mouse motion becomes
+//     positions, or relative movement while the game keeps the pointer
+//     locked (the lock is let go while the console is open or the window
+//     lacks the focus; the pointer's jump as the lock begins or ends is no
+//     movement);
 //   - the first game controller feeds the gamepad (sdl_gamepad.h);
 //   - touches become contacts (ids from 1000 up; SDL's mouse events made
 //     from touches are dropped so nothing counts twice);

@@ -2,7 +2,8 @@
 // Key identities of the touch-input package. Keys are named as scene data and
 // the console write them ("R", "LeftShift", "Escape", "Space", "A".."Z",
 // "0".."9", "UpArrow", "Return", "Backquote", "Mouse0"...); lookups ignore case.
-// The mouse buttons are keys too.
+// The mouse buttons are keys too, and so is each notch of the mouse wheel
+// ("WheelUp", "WheelDown": down for one frame, up the next).
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -27,7 +28,7 @@ namespace platform::input {
     X(Home, "Home") X(End, "End") X(PageUp, "PageUp") X(PageDown, "PageDown") X(F1, "F1")           \
     X(F2, "F2") X(F3, "F3") X(F4, "F4") X(F5, "F5") X(F6, "F6") X(F7, "F7") X(F8, "F8")             \
     X(F9, "F9") X(F10, "F10") X(F11, "F11") X(F12, "F12") X(Mouse0, "Mouse0")                       \
-    X(Mouse1, "Mouse1") X(Mouse2, "Mouse2")
+    X(Mouse1, "Mouse1") X(Mouse2, "Mouse2") X(WheelUp, "WheelUp") X(WheelDown, "WheelDown")
 // clang-format on
 
 enum class Key : uint8_t {
@@ -36,7 +37,7 @@ enum class Key : uint8_t {
 #undef FIRETEAM_INPUT_KEY_ENUM
 };
 
-inline constexpr int key_count = int(Key::Mouse2) + 1;
+inline constexpr int key_count = int(Key::WheelDown) + 1;
 
 std::string_view key_name(Key key);
 // The key of a name (case ignored), or none.

@@ -28,6 +28,8 @@ const ActionInfo table[] = {
     {Action::Reload, "reload", "Reload", Key::R, P::X, std::nullopt, std::nullopt},
     {Action::SwitchWeapon, "switch_weapon", "Switch weapon", Key::Q, P::Y, Key::Digit1, Key::Digit2},
     {Action::Knife, "knife", "Knife", Key::V, P::RightShoulder, Key::Digit3, std::nullopt},
+    {Action::Sidearm, "sidearm", "Pistol", Key::Digit4, std::nullopt, std::nullopt, std::nullopt},
+    {Action::Aim, "aim", "Aim down sights", Key::Mouse1, std::nullopt, std::nullopt, std::nullopt},
     {Action::Autofire, "autofire", "Autofire on/off", Key::F, P::LeftShoulder, std::nullopt, std::nullopt},
     {Action::Menu, "menu", "Quick menu", Key::M, P::Back, std::nullopt, std::nullopt},
     {Action::Pause, "pause", "Pause", Key::Escape, P::Start, std::nullopt, std::nullopt},

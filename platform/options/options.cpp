@@ -18,6 +18,7 @@
 namespace platform::options {
 namespace {
 
+constexpr std::string_view aim_modes[] = {"hold", "toggle"};
 constexpr std::string_view difficulties[] = {"easy", "normal", "hard"};
 constexpr std::string_view resolutions[] = {"1024x576", "1280x720", "1366x768", "1600x900",
                                             "1920x1080", "2560x1440"};
@@ -41,6 +42,8 @@ const Option table[] = {
     {Id::AimAssistPad, "aim_assist_pad", "opt.aim_assist_pad", "controls", "Aim assist (gamepad)", K::Flag, 1, 0, 1, 1, {}},
     {Id::AimAssistTouch, "aim_assist_touch", "opt.aim_assist_touch", "controls", "Aim assist (touch)", K::Flag, 1, 0, 1, 1, {}},
     {Id::AimAssistMouse, "aim_assist_mouse", "opt.aim_assist_mouse", "controls", "Aim assist (mouse)", K::Flag, 0, 0, 1, 1, {}},
+    {Id::AimMode, "aim_mode", "opt.aim_mode", "controls", "Aim down sights", K::Choice, 0, 0, 1, 1, aim_modes},
+    {Id::AimSensitivity, "aim_sensitivity", "opt.aim_sensitivity", "controls", "Look speed aiming", K::Number, 0.6f, 0.1f, 1.0f, 0.05f, {}},
     {Id::Difficulty, "difficulty", "fpskit.difficulty", "game", "Difficulty", K::Choice, 1, 0, 2, 1, difficulties},
     {Id::FieldOfView, "field_of_view", "opt.field_of_view", "game", "Field of view", K::Number, 60, 60, 110, 5, {}},
     {Id::HeadBob, "head_bob", "opt.head_bob", "game", "Head bob", K::Flag, 1, 0, 1, 1, {}},

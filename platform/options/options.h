@@ -33,7 +33,7 @@ enum class Kind : uint8_t { Number, Flag, Choice };
 enum class Id : uint8_t {
     // Controls
     MouseSensitivity, InvertY, PadLookSpeed, PadDeadZone, TouchSensitivity, AutofireDefault,
-    AutoReload, AimAssistPad, AimAssistTouch, AimAssistMouse,
+    AutoReload, AimAssistPad, AimAssistTouch, AimAssistMouse, AimMode, AimSensitivity,
     // Game
     Difficulty, FieldOfView, HeadBob, ShowFps,
     // Audio
@@ -84,6 +84,11 @@ std::string range_text(const Option& o);
 float parse(const Option& o, std::string_view text);
 // set() / set_for_run() from text; the option by name or key (DataError when unknown).
 void set_text(std::string_view name_or_key, std::string_view value, bool for_run = false);
+
+// The aim mode's choices: the sights while the aim control is held, or from
+// one press to the next.
+inline constexpr int aim_hold = 0;
+inline constexpr int aim_toggle = 1;
 
 // The resolution choice as pixels.
 struct Size {

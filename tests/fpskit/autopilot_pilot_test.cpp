@@ -13,6 +13,7 @@
 #include "platform/fpskit/autopilot/pilot.h"
 #include "platform/fpskit/player/fps_player.h"
 #include "platform/fpskit/weapons/weapon.h"
+#include "platform/fpskit/weapons/weapon_switcher.h"
 
 namespace fpskit {
 namespace {
@@ -20,8 +21,23 @@ namespace {
 using engine::Vec3;
 using namespace fpskit::testing;
 
-// The player at the origin facing +z, the rifle without spread or recoil.
-std::string player_json() {
+// The player at the origin facing +z, the rifle without spread or recoil; with
+// the pistol a semi-automatic one (12 rounds, 12 spare) is the third weapon.
+std::string player_json(bool with_pistol = false) {
+    if (with_pistol) {
+        std::string s = player_json();
+        const std::string knife = R"("knife": "Player/PlayerCamera/Knife"})";
+        s.replace(s.find(knife), knife.size(),
+                  R"("knife": "Player/PlayerCamera/Knife", "pistol": "Player/PlayerCamera/Pistol"})");
+        const std::string knife_object = R"({"name": "Knife", "active": false,)";
+        s.replace(s.find(knife_object), knife_object.size(), R"(
+       {"name": "Pistol", "active": false, "components": [{"type": "Weapon", "fields": {"input": "Player",
+          "eye": "Player/PlayerCamera", "automatic": false, "rounds_per_minute": 400, "magazine_size": 12,
+          "magazine": 12, "spare": 12, "base_spread": 0, "move_spread": 0, "shot_spread": 0,
+          "recoil_pitch": 0, "recoil_yaw": 0}}]},
+       {"name": "Knife", "active": false,)");
+        return s;
+    }
     return R"({"name": "Player", "tag": "Player", "components": [
      {"type": "CharacterController", "fields": {"centre": [0, 0.9, 0], "radius": 0.4, "height": 1.8}},
      {"type": "FpsInput", "fields": {"mainCamera": "Player/PlayerCamera", "range": 500}},
@@ -39,8 +55,8 @@ class PilotTest
     : public engine::testing::WithTypes<game::testing::GameTest, testing::ArenaTarget> {
 protected:
     // The arena with `walls` (box_json, comma-separated) and `fighters` (target_json).
-    void start(const std::string& fighters, const std::string& walls = "") {
-        std::string objects = arena_json(walls) + "," + player_json();
+    void start(const std::string& fighters, const std::string& walls = "", bool with_pistol = false) {
+        std::string objects = arena_json(walls) + "," + player_json(with_pistol);
         if (!fighters.empty()) objects += "," + fighters;
         load_text("{\"objects\": [" + objects + "]}");
         step();
@@ -104,6 +120,31 @@ TEST_F(PilotTest, TakesTheKnifeOnceTheRifleIsDry) {
     fly(1);
     EXPECT_TRUE(object("Player/PlayerCamera/Knife").active_in_hierarchy());
     EXPECT_FALSE(object("Player/PlayerCamera/M4NEW").active_in_hierarchy());
+}
+
+TEST_F(PilotTest, TakesThePistolWhenTheRifleRunsDryAndTheRifleBackWhenTheFightIsOver) {
+    start(target_json("Enemy", "Enemy", 0, 12), "", true);
+    Weapon& pistol = component<Weapon>("Player/PlayerCamera/Pistol");
+    fly(2.5);
+    rifle->magazine = 0;
+    fly(1);
+    EXPECT_TRUE(object("Player/PlayerCamera/Pistol").active_in_hierarchy());
+    EXPECT_FALSE(object("Player/PlayerCamera/M4NEW").active_in_hierarchy());
+    EXPECT_GT(pistol.shots_fired(), 0);
+    EXPECT_GT(target("Enemy").hits, 0);
+    // The pistol emptied too: the rifle again, reloaded.
+    pistol.magazine = 0;
+    pistol.spare = 0;
+    fly(1 + rifle->reload_time);
+    EXPECT_TRUE(object("Player/PlayerCamera/M4NEW").active_in_hierarchy());
+    EXPECT_GT(rifle->magazine, 0);
+    // Nothing to fight: the rifle back in hand and loaded.
+    object("Enemy").set_active(false);
+    rifle->magazine = 0;
+    component<WeaponSwitcher>("Player/PlayerCamera").take_pistol();
+    fly(1 + rifle->reload_time);
+    EXPECT_TRUE(object("Player/PlayerCamera/M4NEW").active_in_hierarchy());
+    EXPECT_GT(rifle->magazine, 0);
 }
 
 TEST_F(PilotTest, WalksOntoAMarkerAndStaysOnIt) {

@@ -116,7 +116,7 @@ TEST(KitSoundClips, EveryKitClipShipsAsSmallMonoPcm) {
                            "knife_swing",  "hit_flesh",      "hit_wall",     "footstep1",
                            "footstep2",    "footstep3",      "footstep4",    "player_hurt",
                            "player_death", "voice_enemy",    "voice_friend", "enemy_death",
-                           "friend_death"};
+                           "friend_death", "pistol_shot"};
     for (const char* name : names) {
         std::string error;
         auto clip = platform::sound::read_wav(

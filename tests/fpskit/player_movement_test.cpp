@@ -1,8 +1,9 @@
 // The kit's player on its feet: walking, stopping, sprinting, crouching, jumping,
-// steps, ramps and the view.
+// steps, ramps, the view and the slower pace at the sights.
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "player_arena.h"
 
 namespace fpskit::testing {
@@ -57,6 +58,32 @@ TEST_F(PlayerMovementTest, SprintsOnlyForwardUprightAndNotWhileFiringOrBusy) {
             step();
         }
         EXPECT_EQ(player().sprinting(), c.sprints);
+        EXPECT_NEAR(horizontal_speed(), c.speed, 0.05f);
+    }
+}
+
+// The gun in hand reports how far it is at the sights; the player narrows the
+// eye's field of view and slows the walk by its factors.
+TEST_F(PlayerMovementTest, AtTheSightsTheViewNarrowsAndTheWalkSlows) {
+    struct Case {
+        float amount, view, pace;
+        float fov, speed;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 60, 4.5f},
+        {1, 0.7f, 0.6f, 42, 2.7f},
+        {0.5f, 0.85f, 0.8f, 51, 3.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        start();
+        player().set_view(0, 0);
+        walk(0, 1);
+        for (int f = 0; f < 60; ++f) {
+            input().aim = {c.amount, c.view, c.pace};
+            step();
+        }
+        EXPECT_NEAR(component<engine::Camera>("Player/PlayerCamera").field_of_view, c.fov, 1e-3f);
         EXPECT_NEAR(horizontal_speed(), c.speed, 0.05f);
     }
 }

@@ -5,6 +5,9 @@
 // game's ammo mirror, a kill camera and crosshair, and a soldier "Target"
 // standing 10 m in front of the camera (body and "Head" tagged "Flesh").
 // The rifle starts without spread or recoil so that shots go where the eye looks.
+// With the pistol, a semi-automatic "Pistol" (12 rounds, 24 spare, no spread or
+// recoil either) is a third weapon of the switcher, and the ammo label and a
+// crosshair follow it while it is out.
 #include <string>
 
 #include "engine/core/random.h"
@@ -49,10 +52,34 @@ inline std::string kit_objects() {
 )";
 }
 
+inline void replace_once(std::string& s, const std::string& what, const std::string& with) {
+    s.replace(s.find(what), what.size(), with);
+}
+
+inline std::string kit_objects_with_pistol() {
+    std::string s = kit_objects();
+    replace_once(s, R"("knife": "Shooter/Eye/Knife"})",
+                 R"("knife": "Shooter/Eye/Knife", "pistol": "Shooter/Eye/Pistol"})");
+    replace_once(s, R"({"name": "Knife", "active": false,)", R"(
+       {"name": "Pistol", "active": false, "components": [{"type": "Weapon", "fields": {
+          "input": "Shooter", "eye": "Shooter/Eye", "automatic": false, "rounds_per_minute": 400,
+          "damage": 28, "magazine_size": 12, "magazine": 12, "spare": 24, "reload_time": 1.5,
+          "shot_sound": "pistol_shot", "shot_sound_at_muzzle": true, "aim_view": 0.85,
+          "base_spread": 0, "move_spread": 0, "shot_spread": 0, "recoil_pitch": 0, "recoil_yaw": 0}}]},
+       {"name": "Knife", "active": false,)");
+    replace_once(s, R"({"type": "AmmoLabel", "fields": {"weapon": "Shooter/Eye/M4NEW"}})",
+                 R"({"type": "AmmoLabel", "fields": {"weapon": "Shooter/Eye/M4NEW", "sidearm": "Shooter/Eye/Pistol"}})");
+    replace_once(s, R"({"name": "Crosshair"},)", R"({"name": "Crosshair", "components": [
+        {"type": "Crosshair", "fields": {"weapon": "Shooter/Eye/M4NEW", "sidearm": "Shooter/Eye/Pistol",
+           "camera": "Shooter/Eye", "top": "Hud/Crosshair/Top"}}],
+      "children": [{"name": "Top", "components": [{"type": "RectTransform"}]}]},)");
+    return s;
+}
+
 // The mission scene of the game tests with the kit's objects added.
-inline std::string kit_scene() {
+inline std::string kit_scene(bool with_pistol = false) {
     std::string s = game::testing::mission_scene(3, 12);
-    s.insert(s.rfind(']'), "," + kit_objects());
+    s.insert(s.rfind(']'), "," + (with_pistol ? kit_objects_with_pistol() : kit_objects()));
     return s;
 }
 
@@ -70,15 +97,16 @@ protected:
     }
 
     // Loads the scene and runs its first frame.
-    void start() {
+    void start(bool with_pistol = false) {
         store("Selected_Level", 1);
-        load_text(kit_scene());
+        load_text(kit_scene(with_pistol));
         step();
         input = &component<FpsInput>("Shooter");
         rifle = &component<Weapon>("Shooter/Eye/M4NEW");
         knife = &component<MeleeWeapon>("Shooter/Eye/Knife");
         switcher = &component<WeaponSwitcher>("Shooter/Eye");
         target = &component<CharacterDamage>("Target");
+        if (with_pistol) pistol = object("Shooter/Eye/Pistol").get_component<Weapon>();
     }
     // Holds fire (through the console's injection) for `frames` frames and steps them.
     void hold_fire(int frames) {
@@ -108,6 +136,7 @@ protected:
 
     FpsInput* input = nullptr;
     Weapon* rifle = nullptr;
+    Weapon* pistol = nullptr;
     MeleeWeapon* knife = nullptr;
     WeaponSwitcher* switcher = nullptr;
     CharacterDamage* target = nullptr;

@@ -6,7 +6,8 @@
     python3 tools/models/make_models.py --check    # exit 1 when a committed file is stale
 
 Each model sits where the scene object that draws it stands:
-  rifle, knife      the player's weapons with the gloved hands and sleeves, in
+  rifle, pistol,    the player's weapons with the gloved hands and sleeves, in
+  knife
                     the weapon object's space under the camera (the eye is about
                     half a metre behind, at z -0.5)
   soldier_*         the parts of a soldier prefab, each about its part's pivot
@@ -75,6 +76,36 @@ def rifle():
     hand(m, (-0.014, -0.02, 0.2), (0.03, 0.012, 0.0))
     m.tube("glove", (-0.03, -0.035, 0.19), (-0.065, -0.055, 0.14), 0.028, 0.031, sides=10)
     m.tube("sleeve", (-0.065, -0.055, 0.14), (-0.3, -0.2, -0.06), 0.036, 0.044, sides=12)
+    return m
+
+
+def pistol():
+    m = Mesh({"metal": BLACK_METAL, "polymer": BLACK_METAL, "steel": STEEL, "glove": GLOVE,
+              "sleeve": SLEEVE})
+    # Slide (the muzzle at z 0.115), its serrations and the barrel's mouth.
+    m.box("metal", (0, 0.02, 0.015), (0.028, 0.03, 0.2))
+    for k in range(4):
+        m.box("steel", (0, 0.02, -0.07 + 0.012 * k), (0.03, 0.024, 0.004))
+    m.tube("steel", (0, 0.016, 0.1), (0, 0.016, 0.117), 0.007, sides=8)
+    # Frame with its dust cover, the trigger guard and the trigger.
+    m.box("polymer", (0, -0.004, 0.02), (0.026, 0.02, 0.17))
+    m.box("polymer", (0, -0.03, 0.012), (0.01, 0.006, 0.05))
+    m.box("polymer", (0, -0.022, 0.036), (0.01, 0.022, 0.006))
+    m.box("steel", (0, -0.02, 0.008), (0.006, 0.018, 0.005), pitch=-10)
+    # Grip, raked back, and the magazine's base plate.
+    m.box("polymer", (0, -0.06, -0.05), (0.03, 0.1, 0.045), pitch=-16)
+    m.box("metal", (0, -0.11, -0.066), (0.032, 0.008, 0.05), pitch=-16)
+    # Sights: the rear notch (two posts) and the front post.
+    m.box("metal", (-0.008, 0.04, -0.07), (0.006, 0.01, 0.008))
+    m.box("metal", (0.008, 0.04, -0.07), (0.006, 0.01, 0.008))
+    m.box("metal", (0, 0.04, 0.1), (0.004, 0.01, 0.006))
+    # Both hands on the grip, the left cupping the right; the sleeves back and out.
+    hand(m, (0.006, -0.055, -0.045), (-0.022, 0.004, 0.028))
+    hand(m, (-0.02, -0.065, -0.035), (0.02, 0.006, 0.02))
+    m.tube("glove", (0.012, -0.072, -0.078), (0.03, -0.092, -0.13), 0.028, 0.031, sides=10)
+    m.tube("sleeve", (0.03, -0.092, -0.13), (0.13, -0.2, -0.4), 0.036, 0.044, sides=12)
+    m.tube("glove", (-0.03, -0.08, -0.06), (-0.055, -0.1, -0.11), 0.028, 0.031, sides=10)
+    m.tube("sleeve", (-0.055, -0.1, -0.11), (-0.2, -0.22, -0.38), 0.036, 0.044, sides=12)
     return m
 
 
@@ -174,6 +205,7 @@ def soldier_rifle():
 
 MODELS = {
     "rifle": rifle,
+    "pistol": pistol,
     "knife": knife,
     "soldier_head": soldier_head,
     "soldier_torso": soldier_torso,

@@ -1,4 +1,4 @@
-"""The shooter kit's sounds: rifles, reloading, the knife, hits, footsteps and
+"""The shooter kit's sounds: rifles, the pistol, reloading, the knife, hits, footsteps and
 voices. Made from the building blocks in synth.py; make_sounds.py writes them."""
 import random
 
@@ -43,6 +43,13 @@ def _gunshot(seed, boom_hz, crack_cut, tail_cut, seconds, drive):
 def rifle_shot():
     # The player's rifle: a close, punchy crack and boom.
     return _gunshot(seed=11, boom_hz=140, crack_cut=2500, tail_cut=900, seconds=0.45, drive=2.2)
+
+
+def pistol_shot():
+    # The player's pistol: a sharper, shorter crack with a higher boom, and the
+    # slide slamming home just after.
+    shot = _gunshot(seed=41, boom_hz=190, crack_cut=3200, tail_cut=1200, seconds=0.3, drive=2.6)
+    return mix(shot, offset(_click(2600, 0.25, seed=42), 0.06))
 
 
 def rifle_shot_npc():
@@ -195,6 +202,7 @@ def friend_death():
 CLIPS = {
     "rifle_shot": rifle_shot,
     "rifle_shot_npc": rifle_shot_npc,
+    "pistol_shot": pistol_shot,
     "reload": reload,
     "dry_fire": dry_fire,
     "kill_confirm": kill_confirm,

@@ -51,6 +51,8 @@ bool Pilot::find_player(engine::World& world) {
             if (p->dead()) continue;
             player_ = p;
             input_ = p->get_component<FpsInput>();
+            hands_ = p->get_component<WeaponSwitcher>();
+            if (!hands_ && p->camera) hands_ = p->camera->get_component<WeaponSwitcher>();
         }
     if (!player_ || !input_) return false;
     // A new player (a new scene): forget the old plans.
@@ -87,12 +89,15 @@ void Pilot::drive(engine::World& world, std::span<const Vec3> goals) {
         fight(world, *target, eye, dt);
     } else if (goal_step(world, goals, dt)) {
         doing_ = "goal";
+        rearm();
     } else if (Vec3 noise; heard(world, here, noise)) {
         doing_ = "listen";
         walk_to(world, noise, dt);
+        rearm();
     } else {
         doing_ = "explore";
         explore(world, dt);
+        rearm();
     }
     input_->injected.state = out_;
     input_->injected.frames = 1;
@@ -152,22 +157,44 @@ void Pilot::fight(engine::World& world, Damageable& target, Vec3 eye, float dt) 
     double now = world.time.time;
     float dist = engine::length(aim - eye);
 
-    // The rifle while it has rounds; the knife once magazine and spare are dry.
+    // The rifle while it has rounds, then the pistol's magazine, then whichever
+    // has rounds to spare for a reload; the knife once every gun is dry.
+    WeaponSwitcher* hands = hands_.get();
     Weapon* rifle = nullptr;
-    if (engine::SceneObject* w = world.find("M4NEW")) rifle = w->get_component<Weapon>();
-    bool knife_out = !rifle && world.find("Knife");
-    bool dry = rifle && rifle->magazine == 0 && rifle->spare == 0;
-    if (dry) {
-        out_.knife = true;  // once: the next frame has the knife out
+    Weapon* pistol = nullptr;
+    WeaponSlot out = WeaponSlot::Knife;
+    if (hands) {
+        rifle = hands->gun(WeaponSlot::Rifle);
+        pistol = hands->gun(WeaponSlot::Pistol);
+        out = hands->in_hand();
+    } else if (engine::SceneObject* w = world.find("M4NEW")) {
+        rifle = w->get_component<Weapon>();
+        out = WeaponSlot::Rifle;
+    }
+    WeaponSlot want = WeaponSlot::Knife;
+    if (rifle && rifle->magazine > 0) want = WeaponSlot::Rifle;
+    else if (pistol && pistol->magazine > 0) want = WeaponSlot::Pistol;
+    else if (rifle && rifle->spare > 0) want = WeaponSlot::Rifle;
+    else if (pistol && pistol->spare > 0) want = WeaponSlot::Pistol;
+    // A gun out that is reloading stays out unless the other one is loaded
+    // (putting it away loses the reload).
+    Weapon* gun = out == WeaponSlot::Rifle ? rifle : out == WeaponSlot::Pistol ? pistol : nullptr;
+    Weapon* wanted = want == WeaponSlot::Rifle    ? rifle
+                     : want == WeaponSlot::Pistol ? pistol
+                                                  : nullptr;
+    if (gun && gun->reloading() && wanted && wanted->magazine == 0) want = out;
+    if (want != out) {
+        take(want);
         return;
     }
+    bool knife_out = out == WeaponSlot::Knife && world.find("Knife");
     if (knife_out) {
         if (dist > 1.4f) walk_to(world, target.transform().position(), dt);
         if (dist < 1.8f && error < 20.0f) out_.fire_held = out_.fire_pressed = true;
         turn_toward(aim, eye, dt, error);
         return;
     }
-    if (rifle && rifle->magazine == 0 && !rifle->reloading()) out_.reload = true;
+    if (gun && gun->magazine == 0 && !gun->reloading()) out_.reload = true;
 
     // Too far to hit: close in first, along the mesh (not while hurt: then it
     // fights from where it stands).
@@ -180,7 +207,7 @@ void Pilot::fight(engine::World& world, Damageable& target, Vec3 eye, float dt) 
     out_.crouch = player_->hit_points >= hurt_retreat;
     float body = std::atan2(0.3f, std::max(dist, 0.1f)) * engine::rad2deg;
     int burst = dist > 18 ? 1 : dist > 10 ? 3 : dist > 5 ? 6 : 30;
-    int shots = rifle ? rifle->shots_fired() : 0;
+    int shots = (rifle ? rifle->shots_fired() : 0) + (pistol ? pistol->shots_fired() : 0);
     // Moving spreads the shots: at range, fire once the feet have stopped.
     Vec3 v = player_->velocity();
     bool steady = dist < 6.0f || v.x * v.x + v.z * v.z < 0.25f;
@@ -196,6 +223,31 @@ void Pilot::fight(engine::World& world, Damageable& target, Vec3 eye, float dt) 
     }
     // Badly hurt: give ground while shooting.
     if (player_->hit_points < hurt_retreat) out_.move = {0, -1};
+}
+
+void Pilot::take(WeaponSlot slot) {
+    WeaponSwitcher* hands = hands_.get();
+    if (!hands) {
+        out_.knife = slot == WeaponSlot::Knife;  // the two by name: the knife input toggles
+        return;
+    }
+    WeaponSlot out = hands->in_hand();
+    if (slot == out || hands->switching()) return;
+    if (slot == WeaponSlot::Knife) out_.knife = true;
+    else if (slot == WeaponSlot::Pistol || out == WeaponSlot::Pistol) out_.sidearm = true;
+    else out_.switch_weapon = true;  // the knife to the rifle: the next in turn
+}
+
+void Pilot::rearm() {
+    WeaponSwitcher* hands = hands_.get();
+    if (!hands) return;
+    Weapon* rifle = hands->gun(WeaponSlot::Rifle);
+    if (!rifle || (rifle->magazine == 0 && rifle->spare == 0)) return;
+    if (hands->in_hand() != WeaponSlot::Rifle) {
+        take(WeaponSlot::Rifle);
+        return;
+    }
+    if (rifle->magazine == 0 && !rifle->reloading() && !hands->switching()) out_.reload = true;
 }
 
 bool Pilot::heard(engine::World& world, Vec3 here, Vec3& where) {

@@ -15,8 +15,12 @@
 //              hurt: then it fights from where it stands);
 //              turn onto it at a steady hand's rate and, crouched, fire once
 //              the aim is on the body (short bursts at range, held fire up
-//              close); reload an empty magazine; the knife, walked up to the
-//              enemy, once the rifle is dry; back off while badly hurt
+//              close); the pistol once the rifle's magazine is empty (a
+//              switch is quicker than a reload), the rifle again once the
+//              pistol is empty too, reloading an empty magazine; the knife,
+//              walked up to the enemy, once every gun is dry; back off while
+//              badly hurt. Out of the fight it goes back to the rifle and
+//              reloads it when it is empty
 //   goals      walk onto the first objective point not yet tried (standing on
 //              a point that stays for a few seconds marks it tried; when all
 //              are tried they are tried again)
@@ -40,6 +44,7 @@
 #include "engine/scene/world.h"
 #include "platform/fpskit/input/fps_input.h"
 #include "platform/fpskit/player/fps_player.h"
+#include "platform/fpskit/weapons/weapon_switcher.h"
 
 namespace fpskit {
 
@@ -77,10 +82,15 @@ private:
     void turn_toward(engine::Vec3 point, engine::Vec3 eye, float dt, float& yaw_error);
     bool goal_step(engine::World& world, std::span<const engine::Vec3> goals, float dt);
     void explore(engine::World& world, float dt);
+    // Presses what takes `slot` out (nothing while it is out or a switch is under way).
+    void take(WeaponSlot slot);
+    // The rifle back in hand and loaded while nothing is to be fought.
+    void rearm();
 
     engine::Random rng_;
     engine::Ref<FpsPlayer> player_;
     engine::Ref<FpsInput> input_;
+    engine::Ref<WeaponSwitcher> hands_;  // none: the rifle and knife found by name
     InputState out_{};
     const char* doing_ = "idle";
 

@@ -25,6 +25,7 @@ ENGINE_TYPE(fpskit::FpsInput, "FpsInput") {
 namespace fpskit {
 
 using platform::input::Input;
+using platform::input::Key;
 using platform::input::PadAxis;
 
 namespace {
@@ -47,7 +48,11 @@ void merge(InputState& s, const InputState& add) {
     s.crouch |= add.crouch;
     s.sprint |= add.sprint;
     s.switch_weapon |= add.switch_weapon;
+    s.previous_weapon |= add.previous_weapon;
     s.knife |= add.knife;
+    s.sidearm |= add.sidearm;
+    s.aim_held |= add.aim_held;
+    s.aim_pressed |= add.aim_pressed;
     s.menu |= add.menu;
     s.autofire_toggle |= add.autofire_toggle;
 }
@@ -123,8 +128,12 @@ void FpsInput::gather(InputState& s) {
     s.jump = opt::pressed(Action::Jump);
     s.crouch = opt::held(Action::Crouch);
     s.sprint = opt::held(Action::Sprint);
-    s.switch_weapon = opt::pressed(Action::SwitchWeapon);
+    s.switch_weapon = opt::pressed(Action::SwitchWeapon) || in.key_down(Key::WheelDown);
+    s.previous_weapon = in.key_down(Key::WheelUp);
     s.knife = opt::pressed(Action::Knife);
+    s.sidearm = opt::pressed(Action::Sidearm);
+    s.aim_held = opt::held(Action::Aim);
+    s.aim_pressed = opt::pressed(Action::Aim);
     s.menu = opt::pressed(Action::Menu);
     s.autofire_toggle = opt::pressed(Action::Autofire);
 
@@ -138,7 +147,8 @@ void FpsInput::gather(InputState& s) {
     if (touch_.fire < 0)
         touch_ = {touch.button_slot("fire"),   touch.button_slot("reload"), touch.button_slot("jump"),
                   touch.button_slot("crouch"), touch.button_slot("switch"), touch.button_slot("knife"),
-                  touch.button_slot("menu"),   touch.button_slot("autofire")};
+                  touch.button_slot("menu"),   touch.button_slot("autofire"),
+                  touch.button_slot("aim"),    touch.button_slot("pistol")};
     s.fire_held |= touch.button_held(touch_.fire);
     s.fire_pressed |= touch.button_down(touch_.fire);
     s.reload |= touch.button_down(touch_.reload);
@@ -148,6 +158,9 @@ void FpsInput::gather(InputState& s) {
     s.knife |= touch.button_down(touch_.knife);
     s.menu |= touch.button_down(touch_.menu);
     s.autofire_toggle |= touch.button_down(touch_.autofire);
+    s.aim_held |= touch.button_held(touch_.aim);
+    s.aim_pressed |= touch.button_down(touch_.aim);
+    s.sidearm |= touch.button_down(touch_.pistol);
 
     // Gamepad.
     const auto& pad = in.gamepad();
@@ -166,9 +179,14 @@ void FpsInput::gather(InputState& s) {
         s.reload |= opt::pad_pressed(Action::Reload);
         s.jump |= opt::pad_pressed(Action::Jump);
         s.crouch |= opt::pad_held(Action::Crouch);
-        s.sprint |= opt::pad_held(Action::Sprint) || pad.axis(PadAxis::TriggerLeft) > 0.5f;
+        s.sprint |= opt::pad_held(Action::Sprint);
+        bool aim_trigger = pad.axis(PadAxis::TriggerLeft) > 0.5f;
+        s.aim_held |= aim_trigger || opt::pad_held(Action::Aim);
+        s.aim_pressed |= (aim_trigger && !pad_aim_was_) || opt::pad_pressed(Action::Aim);
+        pad_aim_was_ = aim_trigger;
         s.switch_weapon |= opt::pad_pressed(Action::SwitchWeapon);
         s.knife |= opt::pad_pressed(Action::Knife);
+        s.sidearm |= opt::pad_pressed(Action::Sidearm);
         s.menu |= opt::pad_pressed(Action::Menu);
         s.autofire_toggle |= opt::pad_pressed(Action::Autofire);
         s.move.y += float(opt::pad_held(Action::MoveForward)) - float(opt::pad_held(Action::MoveBack));
@@ -182,6 +200,12 @@ void FpsInput::gather(InputState& s) {
                                        Side::Enemy);
         s.look += assisted_look(assisted, target, engine::length_squared(s.move) > 0.01f,
                                 world().time.delta);
+    }
+
+    // At the sights the devices' look slows toward the aiming look speed.
+    if (aim.amount > 0) {
+        float slow = opt::number(opt::Id::AimSensitivity);
+        s.look *= 1.0f + (slow - 1.0f) * std::clamp(aim.amount, 0.0f, 1.0f);
     }
 
     // Console injection.

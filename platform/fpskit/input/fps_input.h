@@ -10,8 +10,13 @@
 //
 // Keys and gamepad buttons are the player's bindings (platform/options/bindings.h):
 // the move keys, sprint, crouch, jump, fire, reload, switch weapon, knife,
-// autofire and the menu. The right trigger fires and the left trigger sprints
-// whatever the bindings.
+// sidearm, aim, autofire and the menu. The right trigger fires and the left
+// trigger aims whatever the bindings; the mouse wheel takes the next weapon
+// (down) or the previous one (up).
+//
+// Aiming down the sights: the gun in hand reports in `aim` how far it is
+// raised to the eye; the look of the devices is slowed toward the options'
+// aiming look speed as it comes up (the console's injected look is not).
 //
 // Each frame, in order (the autofire hook of the mission layer around the
 // kit's own reading):
@@ -45,7 +50,11 @@ struct InputState {
     bool crouch = false;        // held (or toggled on)
     bool sprint = false;
     bool switch_weapon = false;  // next weapon
-    bool knife = false;          // the knife (or back to the rifle)
+    bool previous_weapon = false;
+    bool knife = false;          // the knife (or back to the gun before it)
+    bool sidearm = false;        // the pistol (or back to the rifle)
+    bool aim_held = false;       // the aim control is held
+    bool aim_pressed = false;    // went down this frame
     bool menu = false;           // the kit's in-game menu
     bool autofire_toggle = false;
 };
@@ -65,6 +74,15 @@ public:
     // Fired when the player presses the autofire toggle's key or button (the scene
     // wires it to the toggle).
     engine::SceneEvent onAutofireToggle;
+
+    // What aiming down the sights does, written every frame by the gun in hand:
+    // how far it is raised (0..1), the factor on the eye's field of view and
+    // the factor on the walking pace. Nothing aims: all at rest.
+    struct Aim {
+        float amount = 0;
+        float view = 1;
+        float pace = 1;
+    } aim;
 
     // False while the player is missing or restarting: inputs are not read.
     bool reading = true;
@@ -95,10 +113,11 @@ private:
     InputState state_;
     int64_t frame_ = -1;
     bool pad_fire_was_ = false;
+    bool pad_aim_was_ = false;
     // The on-screen buttons it reads, by their slots (resolved on the first read).
     struct TouchSlots {
         int fire = -1, reload = -1, jump = -1, crouch = -1, switch_weapon = -1, knife = -1, menu = -1,
-            autofire = -1;
+            autofire = -1, aim = -1, pistol = -1;
     } touch_;
 };
 

@@ -108,8 +108,10 @@ void FpsPlayer::on_frame() {
         in.cursor_visible = !playing;
     }
     show_damage_flash(w.time.unscaled_delta);
-    if (engine::Camera* cam = eye_camera_.get())
-        cam->field_of_view = platform::options::number(platform::options::Id::FieldOfView);
+    if (engine::Camera* cam = eye_camera_.get()) {
+        float view = input_ ? input_->aim.view : 1.0f;  // narrower at the sights
+        cam->field_of_view = platform::options::number(platform::options::Id::FieldOfView) * view;
+    }
     if (!input_) return;
     const InputState& in = input_->current();
     if (dead_ || fading_) {

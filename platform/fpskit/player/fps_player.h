@@ -14,8 +14,10 @@
 //     stands up again only when nothing is above the crouched head;
 //   - bobs the eye while walking (a small offset; `head_bob` off turns it off)
 //     and makes footstep noises that soldiers hear (none crouched);
-//   - gives the eye camera the field of view of the player's options, and bobs
-//     only while the options' head bob is on too;
+//   - gives the eye camera the field of view of the player's options (narrowed
+//     while the gun in hand is at the sights, as FpsInput::aim says; the
+//     walking pace slows then too), and bobs only while the options' head bob
+//     is on too;
 //   - keeps the cursor locked while it plays (unlocked while dead, restarting or
 //     paused) and fades the damage flash.
 //

@@ -31,6 +31,7 @@ void FpsPlayer::move(const InputState& in, float dt) {
     bool forward = in.move.y > 0.5f && std::abs(in.move.x) < in.move.y;
     sprinting_ = in.sprint && forward && !crouched_ && !in.fire_held && !weapon_busy;
     float speed = crouched_ ? crouch_speed : sprinting_ ? sprint_speed : walk_speed;
+    if (input_ && !sprinting_) speed *= input_->aim.pace;  // slower at the sights
 
     const engine::Transform& body = transform();
     engine::Vec3 ahead = engine::normalized(flat(body.forward()));

@@ -9,6 +9,7 @@
 namespace fpskit {
 ENGINE_TYPE(fpskit::AmmoLabel, "AmmoLabel") {
     t.field("weapon", &fpskit::AmmoLabel::weapon);
+    t.field("sidearm", &fpskit::AmmoLabel::sidearm);
     t.field("show_magazines", &fpskit::AmmoLabel::show_magazines);
 }
 }  // namespace fpskit
@@ -26,13 +27,16 @@ void append_number(std::string& s, int n) {
 
 void AmmoLabel::on_enabled() {
     shown_ = false;
-    const Weapon& w = *weapon;
+    const Weapon& w = *Weapon::shown(&*weapon, sidearm.get());
+    shown_gun_ = &w;
     rewrite(w.magazine, w.spare);
 }
 
 void AmmoLabel::on_frame() {
-    const Weapon& w = *weapon;
-    if (shown_ && w.magazine == shown_magazine_ && w.spare == shown_spare_) return;
+    const Weapon& w = *Weapon::shown(&*weapon, sidearm.get());
+    if (shown_ && &w == shown_gun_ && w.magazine == shown_magazine_ && w.spare == shown_spare_)
+        return;
+    shown_gun_ = &w;
     rewrite(w.magazine, w.spare);
 }
 

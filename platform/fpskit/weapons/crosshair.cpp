@@ -11,6 +11,7 @@ namespace fpskit {
 ENGINE_TYPE(fpskit::Crosshair, "Crosshair") {
     using C = fpskit::Crosshair;
     t.field("weapon", &C::weapon);
+    t.field("sidearm", &C::sidearm);
     t.field("camera", &C::camera);
     t.field("top", &C::top);
     t.field("bottom", &C::bottom);
@@ -36,7 +37,7 @@ float Crosshair::spread_pixels(float spread, float fov, float height) {
 
 float Crosshair::target_gap() const {
     float lo = std::max(0.0f, min_gap), hi = std::max(lo, max_gap);
-    const Weapon* w = weapon.get();
+    const Weapon* w = Weapon::shown(weapon.get(), sidearm.get());
     if (!w || !w->enabled() || !w->object().active_in_hierarchy()) return lo;
     const engine::Camera* cam = camera.get();
     float fov = cam ? cam->effective_field_of_view() : 60.0f;
@@ -60,6 +61,8 @@ void Crosshair::on_late_frame() {
 
 // Each tick's pivot goes to the middle of its length, `gap_` out from the centre.
 void Crosshair::place() {
+    const Weapon* w = Weapon::shown(weapon.get(), sidearm.get());
+    hidden_ = w && w->enabled() && w->object().active_in_hierarchy() && w->aim_amount() > 0.5f;
     struct Tick {
         engine::RectTransform* rt;
         float x, y;
@@ -68,6 +71,7 @@ void Crosshair::place() {
                           {right.get(), 1, 0}};
     for (const Tick& t : ticks) {
         if (!t.rt) continue;
+        if (t.rt->object().active_self() == hidden_) t.rt->object().set_active(!hidden_);
         float half = (t.x != 0 ? t.rt->size_delta.x : t.rt->size_delta.y) * 0.5f;
         engine::Vec2 p{t.x * (gap_ + half), t.y * (gap_ + half)};
         if (t.rt->anchored_position.x != p.x || t.rt->anchored_position.y != p.y)

@@ -5,8 +5,10 @@
 // right), where `gap` follows the pixel radius of the weapon's cone of spread
 // at the camera's field of view and the screen's height, held between
 // `min_gap` and `max_gap` and eased towards at `response` per second. Without
-// a weapon the cross stays at `min_gap`. The ticks are the objects' rect
-// transforms; their sizes and looks are scene data.
+// a weapon the cross stays at `min_gap`. It follows the pistol (`sidearm`)
+// while that is out, and its ticks hide while the gun is raised to the sights
+// (more than half way). The ticks are the objects' rect transforms; their sizes
+// and looks are scene data.
 //
 // Scene data: {"type": "Crosshair", "fields": {"weapon": "Player/PlayerCamera/M4NEW",
 //   "camera": "Player/PlayerCamera", "top": "Canvas/UIconvas/Crosshair/Top", ...,
@@ -22,6 +24,7 @@ namespace fpskit {
 class Crosshair : public engine::Behaviour {
 public:
     engine::Ref<Weapon> weapon;
+    engine::Ref<Weapon> sidearm;  // none: the rifle only
     engine::Ref<engine::Camera> camera;  // none: a 60-degree view
     engine::Ref<engine::RectTransform> top, bottom, left, right;
     float min_gap = 6;     // pixels from the centre to a tick's inner end
@@ -31,6 +34,8 @@ public:
     // The gap the ticks were last placed at, and the one the spread asks for now.
     float gap() const { return gap_; }
     float target_gap() const;
+    // The ticks are hidden: the gun followed is at the sights.
+    bool hidden() const { return hidden_; }
     // The pixel radius of a cone of `degrees` half angle on a screen `height`
     // pixels high seen with a vertical field of view of `fov` degrees.
     static float spread_pixels(float degrees, float fov, float height);
@@ -41,6 +46,7 @@ public:
 private:
     void place();
     float gap_ = -1;
+    bool hidden_ = false;
 };
 
 }  // namespace fpskit

@@ -87,8 +87,15 @@ void ViewModelMotion::apply() {
     float reload = -1.0f;
     if (Weapon* w = weapon.get(); w && w->reloading()) reload = w->reload_progress();
     offset_ = view_model_offset(raised, reload, kick_);
-    transform().set_local_position(rest_position_ + offset_.position);
-    transform().set_local_rotation(rest_rotation_ * engine::Quat::euler(offset_.euler));
+    engine::Vec3 base = rest_position_;
+    engine::Quat turn = rest_rotation_;
+    if (Weapon* w = weapon.get(); w && w->aim_amount() > 0) {
+        float a = smooth(w->aim_amount());
+        base = engine::lerp(rest_position_, w->aim_position, a);
+        turn = engine::slerp(rest_rotation_, engine::Quat::euler(w->aim_rotation), a);
+    }
+    transform().set_local_position(base + offset_.position);
+    transform().set_local_rotation(turn * engine::Quat::euler(offset_.euler));
 }
 
 }  // namespace fpskit

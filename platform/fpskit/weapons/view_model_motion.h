@@ -8,7 +8,9 @@
 //   reload  while the rifle reloads it dips, tilts on its side and turns toward
 //           the player, comes back up at the end, with a small jolt as the
 //           magazine goes in;
-//   kick    every shot pushes it back and its nose up, settling at `kick_recovery`.
+//   kick    every shot pushes it back and its nose up, settling at `kick_recovery`;
+//   sights  while the gun is raised to the eye, the pose in hand eases toward
+//           the gun's pose at the sights (the other motions go on from there).
 // All of it is a few numbers a frame: no allocation, no lookups after the start.
 //
 // Scene data: {"type": "ViewModelMotion", "fields": {"weapon": "Player/PlayerCamera/M4NEW"}}

@@ -24,6 +24,9 @@ ENGINE_TYPE(fpskit::Weapon, "Weapon") {
     t.field("hit_marker_time", &W::hit_marker_time);
     t.field("muzzle", &W::muzzle);
     t.field("rounds_per_minute", &W::rounds_per_minute);
+    t.field("automatic", &W::automatic);
+    t.field("shot_sound", &W::shot_sound);
+    t.field("shot_sound_at_muzzle", &W::shot_sound_at_muzzle);
     t.field("damage", &W::damage);
     t.field("head_multiplier", &W::head_multiplier);
     t.field("limb_multiplier", &W::limb_multiplier);
@@ -39,6 +42,13 @@ ENGINE_TYPE(fpskit::Weapon, "Weapon") {
     t.field("max_shot_spread", &W::max_shot_spread);
     t.field("spread_recovery", &W::spread_recovery);
     t.field("crouch_factor", &W::crouch_factor);
+    t.field("can_aim", &W::can_aim);
+    t.field("aim_time", &W::aim_time);
+    t.field("aim_spread", &W::aim_spread);
+    t.field("aim_view", &W::aim_view);
+    t.field("aim_pace", &W::aim_pace);
+    t.field("aim_position", &W::aim_position);
+    t.field("aim_rotation", &W::aim_rotation);
     t.field("recoil_pitch", &W::recoil_pitch);
     t.field("recoil_yaw", &W::recoil_yaw);
     t.field("recoil_recovery", &W::recoil_recovery);
@@ -118,7 +128,42 @@ bool Weapon::is_crouched(const InputState& in) const { return crouched || in.cro
 
 float Weapon::spread() const {
     float s = base_spread + move_spread * last_movement_ + shot_bloom_;
-    return std::max(0.0f, last_crouched_ ? s * crouch_factor : s);
+    if (last_crouched_) s *= crouch_factor;
+    s *= 1.0f + (aim_spread - 1.0f) * aim_;
+    return std::max(0.0f, s);
+}
+
+void Weapon::update_aim(const InputState& in, float dt) {
+    namespace opt = platform::options;
+    if (!can_aim || melee || hidden || reloading_ || is_sprinting(in))
+        aim_wanted_ = false;
+    else if (opt::choice(opt::Id::AimMode) == opt::aim_toggle)
+        aim_wanted_ = in.aim_pressed ? !aim_wanted_ : aim_wanted_;
+    else
+        aim_wanted_ = in.aim_held;
+    float rate = aim_time > 0 ? 1.0f / aim_time : 1e6f;
+    float target = aim_wanted_ ? 1.0f : 0.0f;
+    aim_ = aim_ < target ? std::min(target, aim_ + rate * dt) : std::max(target, aim_ - rate * dt);
+    publish_aim();
+}
+
+void Weapon::publish_aim() {
+    FpsInput* in = input.get();
+    if (!in) return;
+    in->aim.amount = aim_;
+    in->aim.view = 1.0f + (aim_view - 1.0f) * aim_;
+    in->aim.pace = 1.0f + (aim_pace - 1.0f) * aim_;
+}
+
+void Weapon::end_aim() {
+    aim_wanted_ = false;
+    aim_ = 0;
+    publish_aim();
+}
+
+const Weapon* Weapon::shown(const Weapon* main, const Weapon* sidearm) {
+    if (sidearm && sidearm->object().active_in_hierarchy()) return sidearm;
+    return main;
 }
 
 void Weapon::hold_fire(float seconds) {
@@ -143,8 +188,9 @@ void Weapon::on_frame() {
     }
 
     if (in.reload && !reloading_) start_sequence("reload");
+    update_aim(in, dt);
 
-    bool trigger = in.fire_held || in.fire_pressed;
+    bool trigger = automatic ? in.fire_held || in.fire_pressed : in.fire_pressed;
     if (!trigger || reloading_ || hidden || melee || now < hold_until_) return;
     if (magazine <= 0) {
         // The hammer falls on nothing: a click at once, then a few a second
@@ -162,8 +208,10 @@ void Weapon::on_frame() {
         return;
     }
     const double interval = 60.0 / double(std::max(1.0f, rounds_per_minute));
-    // Long frames fire the rounds they owe, a few at most.
-    for (int n = 0; n < 4 && magazine > 0 && now >= next_shot_; ++n) {
+    // Long frames fire the rounds they owe, a few at most (one a press for a
+    // gun that is not automatic).
+    const int most = automatic ? 4 : 1;
+    for (int n = 0; n < most && magazine > 0 && now >= next_shot_; ++n) {
         next_shot_ = (now - next_shot_ < interval) ? next_shot_ + interval : now + interval;
         fire();
     }
@@ -200,7 +248,10 @@ void Weapon::fire() {
         flash_until_ = now + double(flash_time);
     }
 
-    play_kit_sound_2d("rifle_shot");
+    if (shot_sound_at_muzzle)
+        play_kit_sound(shot_sound, start);
+    else
+        play_kit_sound_2d(shot_sound);
     w.service<Combatants>().make_noise(origin, noise_radius, Side::Friendly, &player);
     if (last_shot_.hit) {
         bool flesh = last_shot_.target || last_shot_.ray.collider->object().compare_tag(flesh_tag);
@@ -292,6 +343,7 @@ void Weapon::on_disabled() {
     // back, the flash and tracers go.
     reloading_ = false;
     ++reload_serial_;
+    end_aim();
     if (eye && (recoil_.x != 0 || recoil_.y != 0)) turn_view(recoil_ * -1.0f);
     recoil_ = {};
     shot_bloom_ = 0;
@@ -319,6 +371,7 @@ engine::Sequence Weapon::reload() {
         magazine >= magazine_size || reloading_)
         co_return;
     reloading_ = true;
+    aim_wanted_ = false;  // off the sights while the magazine is changed
     reload_started_ = world().time.time;
     const unsigned serial = reload_serial_;
     play_kit_sound_2d("reload");

@@ -1,9 +1,13 @@
 #pragma once
-// Weapon: the player's rifle, on the object "M4NEW" under the player's camera.
+// Weapon: one of the player's guns under the player's camera: the rifle on the
+// object "M4NEW", the pistol on "Pistol".
 //
 // Every frame it reads the player's FpsInput. While fire is held (or the
 // autofire flags are set) it fires `rounds_per_minute`, full auto, a hitscan
-// shot each from the camera's centre line (`eye`) through a cone of spread.
+// shot each from the camera's centre line (`eye`) through a cone of spread; a
+// gun that is not `automatic` fires one shot per press of the trigger, at
+// most `rounds_per_minute`. Its shot sound `shot_sound` is the player's own
+// (centred), or heard from the muzzle with `shot_sound_at_muzzle`.
 // The spread grows while the player moves and with every shot, recovers over
 // time and is smaller when crouched. Every shot kicks the view (pitch up, a
 // little yaw, recovered smoothly), flashes the muzzle, draws a tracer, leaves
@@ -19,6 +23,16 @@
 // spare rounds left, the magazine not full). Then `reload_time` seconds, then
 // the rounds move from the spare into the magazine.
 //
+// Aiming down the sights (`can_aim`): the aim control held, or pressed on and
+// off again when the options' aim mode is "toggle", raises the gun to the eye
+// over `aim_time` seconds and lowers it as fast. While it comes up the spread
+// narrows toward `aim_spread` times its size, and the gun tells the input how
+// far it is raised, the eye's field of view (`aim_view` times the options') and
+// the walking pace (`aim_pace` times) the player takes at the sights; the view
+// model moves to `aim_position` / `aim_rotation` (the pose at the sights, in the
+// camera's space). A reload, putting the gun away, sprinting, the knife and the
+// weapon hidden end aiming; a toggled aim is not taken up again by itself.
+//
 // The player's movement code sets `movement_spread` (0..1), `crouched`,
 // `sprinting` and `hidden`; without it the weapon takes movement and crouch
 // from the input (stick length, crouch held) and sprint from sprint held while
@@ -27,6 +41,7 @@
 // Scene data: {"type": "Weapon", "fields": {"input": "Player", "eye": "Player/PlayerCamera",
 //   "muzzle_flash": "Player/PlayerCamera/M4NEW/Flash", "muzzle": "Player/PlayerCamera/M4NEW/Muzzle",
 //   "magazine": 30, "spare": 90}}
+#include <string>
 #include <vector>
 
 #include "engine/core/math/vec.h"
@@ -49,6 +64,9 @@ public:
     float hit_marker_time = 0.12f;
 
     float rounds_per_minute = 700;
+    bool automatic = true;   // false: one shot per press
+    std::string shot_sound = "rifle_shot";
+    bool shot_sound_at_muzzle = false;
     float damage = 34;
     float head_multiplier = 2.5f;
     float limb_multiplier = 0.6f;
@@ -70,6 +88,15 @@ public:
     float max_shot_spread = 4.0f; // the most the shots add
     float spread_recovery = 6.0f; // degrees per second the shots' part recovers
     float crouch_factor = 0.5f;   // everything times this when crouched
+
+    // Aiming down the sights.
+    bool can_aim = true;
+    float aim_time = 0.18f;        // seconds up (and down)
+    float aim_spread = 0.35f;      // the spread times this at the sights
+    float aim_view = 0.7f;         // the field of view times this
+    float aim_pace = 0.6f;         // the walking pace times this
+    engine::Vec3 aim_position{0, -0.06f, 0.3f};  // the pose at the sights under the eye
+    engine::Vec3 aim_rotation{};                 // Euler degrees
 
     // Recoil: degrees per shot, and how fast (1/s) the view settles back.
     float recoil_pitch = 0.9f;
@@ -100,6 +127,10 @@ public:
     float reload_progress() const;
     // The spread of the next shot, degrees.
     float spread() const;
+    // Whether the player wants the sights now, and how far the gun is raised
+    // to them (0 at the hip .. 1 at the sights).
+    bool aiming() const { return aim_wanted_; }
+    float aim_amount() const { return aim_; }
     // The view's current recoil, degrees (x yaw right, y pitch up).
     engine::Vec2 recoil_offset() const { return recoil_; }
     int shots_fired() const { return shots_; }
@@ -109,6 +140,10 @@ public:
     const ShotResult& last_shot() const { return last_shot_; }
     // The ring of impact marks (for tests and the console).
     const std::vector<engine::Ref<engine::SceneObject>>& marks() const { return marks_; }
+
+    // The gun of the two shown on the HUD: `sidearm` while its object is out,
+    // else `main` (also while the knife is out).
+    static const Weapon* shown(const Weapon* main, const Weapon* sidearm);
 
     void on_created() override;
     void on_before_first_frame() override;
@@ -126,6 +161,9 @@ private:
     void place_mark(const engine::RaycastHit& hit, bool flesh, double now);
     void expire_effects(double now);
     void turn_view(engine::Vec2 delta);
+    void update_aim(const InputState& in, float dt);
+    void publish_aim();
+    void end_aim();
     float movement(const InputState& in) const;
     bool is_sprinting(const InputState& in) const;
     bool is_crouched(const InputState& in) const;
@@ -148,6 +186,8 @@ private:
     ShotResult last_shot_;
     float last_movement_ = 0;
     bool last_crouched_ = false;
+    bool aim_wanted_ = false;
+    float aim_ = 0;
     std::vector<Timed> tracers_;
     size_t next_tracer_ = 0;
     std::vector<engine::Ref<engine::SceneObject>> marks_;

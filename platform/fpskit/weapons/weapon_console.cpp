@@ -1,9 +1,8 @@
-// Console commands of the player's weapons: fire, reload, switch and knife
-// presses, and the weapon status (`help` has each one).
+// Console commands of the player's weapons: fire, reload, switch, knife,
+// pistol and aim presses, and the weapon status (`help` has each one).
 // The presses are injected into the first active FpsInput; the commands step
 // no frames. Autofire is switched by the game's toggle: call its operations
 // (call PATH PlayerPref.autofireonbtn).
-#include <cmath>
 #include <string>
 
 #include "engine/console/console.h"
@@ -12,6 +11,7 @@
 #include "platform/fpskit/input/fps_input.h"
 #include "platform/fpskit/weapons/weapon.h"
 #include "platform/fpskit/weapons/weapon_switcher.h"
+#include "platform/options/options.h"
 
 namespace fpskit {
 namespace {
@@ -40,11 +40,12 @@ void press(FpsInput& in, int frames, void (*set)(InputState&)) {
 }
 
 // FRAMES is a positive whole number (default 1).
+int frames_arg(const Console::Args& a, const char* command) {
+    return a.empty() ? 1 : Console::whole_arg(command, a[0], 1, int(engine::max_frames_per_request));
+}
+
 void fire(Console& c, const Console::Args& a, std::string_view) {
-    const int frames =
-        a.empty() ? 1
-                  : Console::whole_arg("player-fire", a[0], 1, int(engine::max_frames_per_request));
-    press(player_input(c, "player-fire"), frames, [](InputState& s) {
+    press(player_input(c, "player-fire"), frames_arg(a, "player-fire"), [](InputState& s) {
         s.fire_held = true;
         s.fire_pressed = true;
     });
@@ -62,22 +63,41 @@ void knife(Console& c, const Console::Args&, std::string_view) {
     press(player_input(c, "player-knife"), 1, [](InputState& s) { s.knife = true; });
 }
 
+void pistol(Console& c, const Console::Args&, std::string_view) {
+    press(player_input(c, "player-pistol"), 1, [](InputState& s) { s.sidearm = true; });
+}
+
+// Held for FRAMES frames; with the aim mode "toggle" one press turns the sights on or off.
+void aim(Console& c, const Console::Args& a, std::string_view) {
+    namespace opt = platform::options;
+    bool toggle = opt::choice(opt::Id::AimMode) == opt::aim_toggle;
+    const int frames = toggle ? 1 : frames_arg(a, "player-aim");
+    press(player_input(c, "player-aim"), frames, [](InputState& s) {
+        s.aim_held = true;
+        s.aim_pressed = true;
+    });
+}
+
 void status(Console& c, const Console::Args&, std::string_view) {
     engine::World& w = c.world();
     std::string line;
-    Weapon* rifle = first_active<Weapon>(w);
+    Weapon* gun = first_active<Weapon>(w);
     WeaponSwitcher* sw = first_active<WeaponSwitcher>(w);
-    const char* in_hand = rifle ? "rifle" : "none";
+    const char* in_hand = gun ? "rifle" : "none";
     if (sw && sw->knife && sw->rifle) {
-        if (!rifle) rifle = sw->rifle->get_component<Weapon>();
-        in_hand = sw->knife_out() ? "knife" : (sw->rifle->active_self() ? "rifle" : "none");
+        gun = sw->gun(WeaponSlot::Rifle);
+        if (Weapon* p = sw->pistol_out() ? sw->gun(WeaponSlot::Pistol) : nullptr) gun = p;
+        in_hand = sw->pistol_out()           ? "pistol"
+                  : sw->knife_out()          ? "knife"
+                  : sw->rifle->active_self() ? "rifle"
+                                             : "none";
     }
-    if (rifle) {
-        line = "magazine " + std::to_string(rifle->magazine) + " spare " +
-               std::to_string(rifle->spare) + " reloading " +
-               (rifle->reloading() ? "true" : "false");
+    if (gun) {
+        line = "magazine " + std::to_string(gun->magazine) + " spare " +
+               std::to_string(gun->spare) + " reloading " +
+               (gun->reloading() ? "true" : "false");
     } else {
-        line = "no rifle";
+        line = "no gun";
     }
     c.print(line + " weapon " + in_hand);
 }
@@ -92,8 +112,14 @@ void install_weapon_commands() {
                   switch_weapon});
     Console::add(
         {"player-knife", "player-knife", "press the knife toggle for one frame", 0, 0, knife});
+    Console::add({"player-pistol", "player-pistol",
+                  "press the pistol toggle (the pistol, or back to the rifle) for one frame", 0, 0,
+                  pistol});
+    Console::add({"player-aim", "player-aim [FRAMES]",
+                  "hold aim down sights for FRAMES frames (default 1; one press in the toggle mode)",
+                  0, 1, aim});
     Console::add({"weapon-status", "weapon-status",
-                  "print the rifle's magazine, spare rounds, reload state and the weapon in hand",
+                  "print the gun's magazine, spare rounds, reload state and the weapon in hand",
                   0, 0, status});
 }
 
