@@ -28,9 +28,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Each map from above: its first level's fly-over camera held over a corner of
-# the map, the player's camera and the interface off.
+# the map, the player's camera, the interface and the banner off.
 map_shot() {  # level, map, camera position x y z, camera rotation x y z
   cat <<CON
+ads-available false
 setting Selected_Level $1
 load GamePlay
 seconds 3

@@ -29,11 +29,12 @@ const MapView& map_view_of_level(int level) { return views[game::map_of_level(le
 
 std::string map_script(int level, const std::string& png) {
     const MapView& v = map_view_of_level(level);
-    // The map as its first level shows it (the later levels on it add fog, dusk
+    // No banner over the map. The map as its first level shows it (the later levels on it add fog, dusk
     // or night, which would hide the ground under the heat).
     const std::string n = std::to_string(game::map_of_level(level));
     const std::string camera = "Levels/Level" + n + "/FlyOver/FlyCamera";
-    return "option quality highest\n"
+    return "ads-available false\n"
+           "option quality highest\n"
            "setting Selected_Level " + n + "\n"
            "load GamePlay\n"
            "seconds 3\n"
