@@ -29,6 +29,7 @@ const ActionInfo table[] = {
     {Action::SwitchWeapon, "switch_weapon", "Switch weapon", Key::Q, P::Y, Key::Digit1, Key::Digit2},
     {Action::Knife, "knife", "Knife", Key::V, P::RightShoulder, Key::Digit3, std::nullopt},
     {Action::Autofire, "autofire", "Autofire on/off", Key::F, P::LeftShoulder, std::nullopt, std::nullopt},
+    {Action::Grenade, "grenade", "Grenade (hold to aim)", Key::G, P::DpadUp, std::nullopt, std::nullopt},
     {Action::Menu, "menu", "Quick menu", Key::M, P::Back, std::nullopt, std::nullopt},
     {Action::Pause, "pause", "Pause", Key::Escape, P::Start, std::nullopt, std::nullopt},
     {Action::Console, "console", "Console", Key::Backquote, std::nullopt, std::nullopt, std::nullopt},

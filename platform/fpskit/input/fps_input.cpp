@@ -50,6 +50,7 @@ void merge(InputState& s, const InputState& add) {
     s.knife |= add.knife;
     s.menu |= add.menu;
     s.autofire_toggle |= add.autofire_toggle;
+    s.grenade |= add.grenade;
 }
 
 }  // namespace
@@ -127,6 +128,7 @@ void FpsInput::gather(InputState& s) {
     s.knife = opt::pressed(Action::Knife);
     s.menu = opt::pressed(Action::Menu);
     s.autofire_toggle = opt::pressed(Action::Autofire);
+    s.grenade = opt::held(Action::Grenade);
 
     // Touch controls.
     auto& touch = world().service<platform::input::TouchControls>();
@@ -138,7 +140,7 @@ void FpsInput::gather(InputState& s) {
     if (touch_.fire < 0)
         touch_ = {touch.button_slot("fire"),   touch.button_slot("reload"), touch.button_slot("jump"),
                   touch.button_slot("crouch"), touch.button_slot("switch"), touch.button_slot("knife"),
-                  touch.button_slot("menu"),   touch.button_slot("autofire")};
+                  touch.button_slot("menu"),   touch.button_slot("autofire"), touch.button_slot("grenade")};
     s.fire_held |= touch.button_held(touch_.fire);
     s.fire_pressed |= touch.button_down(touch_.fire);
     s.reload |= touch.button_down(touch_.reload);
@@ -148,6 +150,7 @@ void FpsInput::gather(InputState& s) {
     s.knife |= touch.button_down(touch_.knife);
     s.menu |= touch.button_down(touch_.menu);
     s.autofire_toggle |= touch.button_down(touch_.autofire);
+    s.grenade |= touch.button_held(touch_.grenade);
 
     // Gamepad.
     const auto& pad = in.gamepad();
@@ -171,6 +174,7 @@ void FpsInput::gather(InputState& s) {
         s.knife |= opt::pad_pressed(Action::Knife);
         s.menu |= opt::pad_pressed(Action::Menu);
         s.autofire_toggle |= opt::pad_pressed(Action::Autofire);
+        s.grenade |= opt::pad_held(Action::Grenade);
         s.move.y += float(opt::pad_held(Action::MoveForward)) - float(opt::pad_held(Action::MoveBack));
         s.move.x += float(opt::pad_held(Action::MoveRight)) - float(opt::pad_held(Action::MoveLeft));
     }

@@ -10,7 +10,7 @@
 //
 // Keys and gamepad buttons are the player's bindings (platform/options/bindings.h):
 // the move keys, sprint, crouch, jump, fire, reload, switch weapon, knife,
-// autofire and the menu. The right trigger fires and the left trigger sprints
+// autofire, grenade and the menu. The right trigger fires and the left trigger sprints
 // whatever the bindings.
 //
 // Each frame, in order (the autofire hook of the mission layer around the
@@ -48,6 +48,7 @@ struct InputState {
     bool knife = false;          // the knife (or back to the rifle)
     bool menu = false;           // the kit's in-game menu
     bool autofire_toggle = false;
+    bool grenade = false;        // held: aiming a grenade; let go: thrown
 };
 
 class FpsInput : public engine::Behaviour {
@@ -98,7 +99,7 @@ private:
     // The on-screen buttons it reads, by their slots (resolved on the first read).
     struct TouchSlots {
         int fire = -1, reload = -1, jump = -1, crouch = -1, switch_weapon = -1, knife = -1, menu = -1,
-            autofire = -1;
+            autofire = -1, grenade = -1;
     } touch_;
 };
 

@@ -27,6 +27,7 @@
 // Scene data: {"type": "Weapon", "fields": {"input": "Player", "eye": "Player/PlayerCamera",
 //   "muzzle_flash": "Player/PlayerCamera/M4NEW/Flash", "muzzle": "Player/PlayerCamera/M4NEW/Muzzle",
 //   "magazine": 30, "spare": 90}}
+#include <string>
 #include <vector>
 
 #include "engine/core/math/vec.h"
@@ -56,6 +57,7 @@ public:
     int magazine_size = 30;
     int magazine = 30;
     int spare = 90;
+    std::string ammo = "rifle";  // the rounds it takes (ammunition pickups of that kind fill `spare`)
     float reload_time = 2.2f;
     // Seconds between automatic reload attempts while the trigger is pulled on an
     // empty magazine (with the "auto_reload" option on and spare rounds left).
