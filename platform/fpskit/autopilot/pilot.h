@@ -17,6 +17,14 @@
 //              the aim is on the body (short bursts at range, held fire up
 //              close); reload an empty magazine; the knife, walked up to the
 //              enemy, once the rifle is dry; back off while badly hurt
+//   dodge      run from an enemy grenade that landed near, away from it
+//   grenade    an enemy it fought has gone into cover (out of sight for a
+//              moment, alive): of the launch angles, the one whose flight comes
+//              down by the place it was last seen; turn to it holding the
+//              grenade key, let go once on it (one such throw every
+//              `grenade_pause` seconds, while it carries grenades)
+//   supplies   hurt (under `want_health` hit points), walk to the nearest health
+//              pack within `supply_reach`; low on rounds, to an ammunition box
 //   goals      walk onto the first objective point not yet tried (standing on
 //              a point that stays for a few seconds marks it tried; when all
 //              are tried they are tried again)
@@ -66,6 +74,10 @@ public:
     float hurt_hold = 80.0f;      // hit points under which it no longer closes in
     float look_interval = 0.1f;   // seconds between looks round for enemies (the one
                                   // it fights is watched every frame)
+    float grenade_pause = 8.0f;   // seconds at least between its grenades
+    float want_health = 70.0f;    // hit points under which it goes for a health pack
+    int want_rounds = 40;         // rounds (magazine and spare) under which it goes for a box
+    float supply_reach = 30.0f;   // metres: farther supplies are left
 
 private:
     bool find_player(engine::World& world);
@@ -77,6 +89,9 @@ private:
     void turn_toward(engine::Vec3 point, engine::Vec3 eye, float dt, float& yaw_error);
     bool goal_step(engine::World& world, std::span<const engine::Vec3> goals, float dt);
     void explore(engine::World& world, float dt);
+    bool dodge_step(engine::World& world, engine::Vec3 here, float dt);
+    bool grenade_step(engine::World& world, engine::Vec3 eye, float dt);
+    bool supplies_step(engine::World& world, engine::Vec3 here, float dt);
 
     engine::Random rng_;
     engine::Ref<FpsPlayer> player_;
@@ -114,6 +129,14 @@ private:
     double pause_until_ = -1;     // between bursts
     int burst_start_ = 0;         // the rifle's shot count when the burst began
     double last_fight_ = -1e9;
+    // The enemy last fought, where and when it was last seen; a throw at it.
+    engine::Ref<Damageable> lost_;
+    engine::Vec3 lost_at_{};
+    double lost_time_ = -1e9;
+    double next_grenade_ = -1;
+    bool aiming_grenade_ = false;
+    float grenade_yaw_ = 0, grenade_pitch_ = 0;
+    int grenade_frames_ = 0;
     uint32_t surface_ = 0;
 };
 

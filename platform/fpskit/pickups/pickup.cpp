@@ -34,7 +34,21 @@ Weapon* weapon_for(const engine::Transform& t, const std::string& ammo) {
 
 }  // namespace
 
-void Pickup::on_enabled() { next_search_ = 0; }
+void Pickup::on_enabled() {
+    next_search_ = 0;
+    world().service<PickupList>().add(*this);
+}
+
+void Pickup::on_disabled() { world().service<PickupList>().remove(*this); }
+
+void PickupList::add(Pickup& p) {
+    if (std::find(all_.begin(), all_.end(), &p) == all_.end()) all_.push_back(&p);
+}
+
+void PickupList::remove(Pickup& p) {
+    auto it = std::find(all_.begin(), all_.end(), &p);
+    if (it != all_.end()) all_.erase(it);
+}
 
 bool Pickup::offer(FpsPlayer& player) {
     if (!player.alive()) return false;

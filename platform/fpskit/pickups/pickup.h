@@ -7,13 +7,18 @@
 // on the HUD ("+30 rounds", "+50 health"; pickup_notice.h) and switches its
 // object off: each is taken once.
 //
+// The pickups lying in the world (active and enabled) are listed in its
+// PickupList.
+//
 // Scene data: {"type": "Pickup", "fields": {"kind": "Health", "amount": 50}}
 //             {"type": "Pickup", "fields": {"kind": "Ammo", "amount": 30, "ammo": "rifle"}}
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/world.h"
 #include "engine/types/field_codec.h"
 
 namespace fpskit {
@@ -35,12 +40,24 @@ public:
     bool offer(FpsPlayer& player);
 
     void on_enabled() override;
+    void on_disabled() override;
     void on_frame() override;
 
 private:
     engine::Ref<FpsPlayer> player_;
     double next_search_ = 0;
     int taken_ = 0;
+};
+
+class PickupList final : public engine::WorldService {
+public:
+    explicit PickupList(engine::World&) { all_.reserve(64); }
+    const std::vector<Pickup*>& all() const { return all_; }
+    void add(Pickup& p);
+    void remove(Pickup& p);
+
+private:
+    std::vector<Pickup*> all_;
 };
 
 }  // namespace fpskit
