@@ -261,9 +261,7 @@ bool Pilot::grenade_step(engine::World& world, Vec3 eye, float dt) {
         for (float pitch = -10.0f; pitch <= 60.0f; pitch += 2.0f) {
             const float p = pitch * engine::deg2rad;
             const Vec3 fwd{std::sin(yaw) * std::cos(p), std::sin(p), std::cos(yaw) * std::cos(p)};
-            Flight f;
-            f.position = eye + fwd * 0.4f - Vec3{0, 0.15f, 0};
-            f.velocity = fwd * thrower->throw_speed;
+            const Flight f = GrenadeThrower::throw_from(eye, fwd, thrower->throw_speed);
             const float miss = flat_distance(first_touch(world, f, &player_->object()), onto);
             if (miss < best) {
                 best = miss;

@@ -39,13 +39,15 @@ void advance_flight(engine::World& world, Flight& f, const engine::SceneObject* 
 }
 
 size_t predict_arc(engine::World& world, Flight f, const engine::SceneObject* thrower,
-                   std::span<engine::Vec3> out, int every) {
+                   std::span<engine::Vec3> out, int every, bool to_landing) {
     size_t n = 0;
     if (out.empty()) return 0;
     out[n++] = f.position;
     for (int step = 1; n < out.size() && !f.resting; ++step) {
         advance_flight(world, f, thrower);
-        if (step % every == 0 || f.resting) out[n++] = f.position;
+        const bool landed = to_landing && f.bounced;
+        if (step % every == 0 || f.resting || landed) out[n++] = f.position;
+        if (landed) break;
     }
     return n;
 }

@@ -30,10 +30,11 @@ struct Flight {
 void advance_flight(engine::World& world, Flight& f, const engine::SceneObject* thrower);
 
 // Where a throw goes: `out` gets the flight's position every `every` steps from
-// the start (the first point is the start) until it rests or `out` is full.
+// the start (the first point is the start) until it rests (with `to_landing`:
+// until it first touches something; that point is the last) or `out` is full.
 // Returns the number of points written.
 size_t predict_arc(engine::World& world, Flight f, const engine::SceneObject* thrower,
-                   std::span<engine::Vec3> out, int every = 3);
+                   std::span<engine::Vec3> out, int every = 3, bool to_landing = false);
 
 // Where the flight first touches something (its position after at most
 // `max_steps` steps when it touches nothing).

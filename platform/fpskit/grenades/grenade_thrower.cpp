@@ -1,5 +1,7 @@
 #include "platform/fpskit/grenades/grenade_thrower.h"
 
+#include <algorithm>
+
 #include "engine/data/registry.h"
 #include "platform/fpskit/core/kit_scene.h"
 #include "platform/fpskit/core/kit_sound.h"
@@ -18,13 +20,18 @@ ENGINE_TYPE(fpskit::GrenadeThrower, "GrenadeThrower") {
 
 namespace fpskit {
 
+Flight GrenadeThrower::throw_from(engine::Vec3 eye, engine::Vec3 forward, float speed) {
+    engine::Vec3 right{forward.z, 0, -forward.x};
+    right = engine::length_squared(right) > 1e-6f ? engine::normalized(right) : engine::Vec3{1, 0, 0};
+    Flight f;
+    f.position = eye + forward * 0.4f + right * 0.25f - engine::Vec3{0, 0.2f, 0};
+    f.velocity = forward * speed;
+    return f;
+}
+
 Flight GrenadeThrower::throw_start() const {
     const engine::Transform& e = eye ? *eye : transform();
-    Flight f;
-    const engine::Vec3 fwd = e.forward();
-    f.position = e.position() + fwd * 0.4f - engine::Vec3{0, 0.15f, 0};
-    f.velocity = fwd * throw_speed;
-    return f;
+    return throw_from(e.position(), e.forward(), throw_speed);
 }
 
 bool GrenadeThrower::can_throw() const {
@@ -59,7 +66,7 @@ void GrenadeThrower::on_frame() {
 
 void GrenadeThrower::show_arc() {
     engine::World& w = world();
-    arc_count_ = predict_arc(w, throw_start(), &object(), arc_);
+    arc_count_ = predict_arc(w, throw_start(), &object(), arc_, 3, true);
     if (!marks_made_) {
         marks_made_ = true;
         if (const KitScene* links = KitScene::of(w))
@@ -67,14 +74,24 @@ void GrenadeThrower::show_arc() {
                 for (auto& m : marks_) {
                     m = &w.instantiate(*mark);
                     m->set_active(false);
+                    mark_scale_ = m->transform().local_scale();
                 }
     }
-    // The first point is in the hand: the marks begin one step out.
+    // The first points are by the hand, too near the eye to read: the marks
+    // begin a few steps out.
+    // Farther marks are drawn larger, so the far end reads as well as the near.
+    constexpr size_t skipped = 3;
+    const engine::Vec3 from = (eye ? *eye : transform()).position();
     for (size_t i = 0; i < arc_points; ++i) {
         engine::SceneObject* m = marks_[i].get();
         if (!m) continue;
-        const bool on = i + 1 < arc_count_;
-        if (on) m->transform().set_position(arc_[i + 1]);
+        const bool on = i + skipped < arc_count_;
+        if (on) {
+            const engine::Vec3 p = arc_[i + skipped];
+            const float grow = std::clamp(engine::length(p - from) / 4.0f, 1.0f, 4.0f);
+            m->transform().set_position(p);
+            m->transform().set_local_scale(mark_scale_ * grow);
+        }
         if (m->active_self() != on) m->set_active(on);
     }
 }

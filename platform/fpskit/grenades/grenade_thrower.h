@@ -2,9 +2,10 @@
 // GrenadeThrower: the player's grenades, on the player next to its FpsInput.
 // It carries `count` of them (at most `max_count`). While the grenade input is
 // held (the key, the gamepad button or the touch button) the arc the throw
-// would take is shown as a line of small marks (copies of the KitScene's
-// `grenade_mark`, made on the first aim and reused); letting go throws one
-// from the eye along its forward direction at `throw_speed`. Nothing is
+// would take, up to where it first lands, is shown as a line of small marks
+// (copies of the KitScene's `grenade_mark`, made on the first aim and reused;
+// the first two metres or so are left out, the far ones drawn larger); letting go throws one from the
+// right hand along the eye's forward direction at `throw_speed`. Nothing is
 // thrown while the player has no control or has none left.
 //
 // Scene data: {"type": "GrenadeThrower", "fields": {"input": "Player",
@@ -34,6 +35,9 @@ public:
     int thrown() const { return thrown_; }
     // The flight a throw would start now.
     Flight throw_start() const;
+    // A throw from an eye at `eye` looking along `forward`: from the right hand,
+    // along `forward` at `speed`.
+    static Flight throw_from(engine::Vec3 eye, engine::Vec3 forward, float speed);
     // The arc shown while aiming (its points; empty when not aiming).
     size_t arc_size() const { return aiming_ ? arc_count_ : 0; }
     const std::array<engine::Vec3, arc_points>& arc() const { return arc_; }
@@ -52,6 +56,7 @@ private:
     size_t arc_count_ = 0;
     std::array<engine::Ref<engine::SceneObject>, arc_points> marks_{};
     bool marks_made_ = false;
+    engine::Vec3 mark_scale_{1, 1, 1};
 };
 
 }  // namespace fpskit

@@ -200,6 +200,7 @@ void FpsInput::gather(InputState& s) {
     }
     s.crouch |= scripted.crouch;
     s.sprint |= scripted.sprint;
+    s.grenade |= scripted.grenade;
     merge(s, scripted.press);
     scripted.press = InputState{};
 

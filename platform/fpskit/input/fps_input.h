@@ -78,13 +78,14 @@ public:
     } injected;
 
     // The player's console commands, added to what the devices give: a move for
-    // `move_frames` frames (negative: until cleared), crouch and sprint held
-    // until cleared, and presses (jump, menu, a look turn) for the next read only.
+    // `move_frames` frames (negative: until cleared), crouch, sprint and the
+    // grenade held until cleared, and presses (jump, menu, a look turn) for the next read only.
     struct Scripted {
         engine::Vec2 move{};
         int move_frames = 0;
         bool crouch = false;
         bool sprint = false;
+        bool grenade = false;
         InputState press;
     } scripted;
 

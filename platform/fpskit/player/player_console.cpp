@@ -11,6 +11,7 @@
 //   player-jump                      press jump on the next frame
 //   player-crouch true|false         hold crouch / let go
 //   player-sprint true|false         hold sprint / let go
+//   player-grenade true|false        hold the grenade (its arc shows) / let go (thrown)
 //   player-menu                      press the menu input on the next frame
 //   player-hurt DAMAGE               a hit from the world
 //   player-health                    print the hit points
@@ -162,6 +163,13 @@ void install_player_commands() {
                              const std::string usage = "player-sprint true|false";
                              arity(args, 1, 1, usage);
                              input_of(c, "player-sprint").scripted.sprint = flag(args[0], usage);
+                         });
+    Console::add_command("player-grenade", "player-grenade true|false",
+                         "hold the grenade (its arc shows) / let go (thrown)",
+                         [](Console& c, const Console::Args& args, std::string_view) {
+                             const std::string usage = "player-grenade true|false";
+                             arity(args, 1, 1, usage);
+                             input_of(c, "player-grenade").scripted.grenade = flag(args[0], usage);
                          });
     Console::add_command("player-menu", "player-menu", "press the menu input on the next frame",
                          [](Console& c, const Console::Args& args, std::string_view) {
