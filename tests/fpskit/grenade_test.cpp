@@ -8,7 +8,9 @@
 
 #include "ai_arena.h"
 #include "engine/settings/stored_settings.h"
+#include "platform/input/input.h"
 #include "platform/fpskit/ai/soldier.h"
+#include "platform/fpskit/core/kit_settings.h"
 #include "platform/fpskit/grenades/grenade_blast.h"
 #include "platform/fpskit/grenades/grenade_thrower.h"
 #include "platform/fpskit/grenades/grenades.h"
@@ -143,6 +145,27 @@ TEST_F(GrenadeTest, ASoldierLobsAGrenadeAtAFighterInCoverAndOnlyOneOfItsPackIsIn
     EXPECT_LT(component<ArenaTarget>("Player").hit_points, 1000);  // the blast reached it
 }
 
+TEST_F(GrenadeTest, TheDifficultySetsHowLongAFighterStaysInCoverBeforeTheGrenade) {
+    for (int d : {0, 1, 2}) {
+        SCOPED_TRACE(d);
+        engine::stored_settings().set_int(difficulty_key, d);
+        arena(testing::soldier_json("S", "Enemy", 0, 0, 0) + "," +
+                  testing::target_json("Player", "Friendly", 0, 16),
+              R"({"name": "Cover", "active": false, "position": [0, 1.5, 13], "components": [{"type": "BoxCollider", "fields": {"size": [12, 3, 0.4]}}]})");
+        Soldier& s = component<Soldier>("S");
+        step_until(3.0, [&] { return s.target_visible(); });
+        ASSERT_TRUE(s.target_visible());
+        object("Map/Cover").set_active(true);
+        const double hidden = world->time.time;
+        step_until(4.0, [&] { return s.grenades_thrown() > 0; });
+        ASSERT_EQ(s.grenades_thrown(), 1);
+        const double waited = world->time.time - hidden;
+        const float after = skill_profile(Difficulty(d)).grenade_after;
+        EXPECT_GE(waited, after);
+        EXPECT_LE(waited, after + 0.5 + Soldier::sight_period + 2 * frame_time);
+    }
+}
+
 TEST_F(GrenadeTest, SoldiersOfBothSidesRunFromAGrenadeThatLandsNearAndLiveThroughIt) {
     for (const char* side : {"Enemy", "Friendly"}) {
         SCOPED_TRACE(side);
@@ -213,6 +236,31 @@ TEST_F(PlayerGrenadeTest, HoldingShowsTheArcLettingGoThrowsOneAndTwoAreCarried) 
     }
     EXPECT_EQ(thrower->count, 0);
     EXPECT_EQ(thrower->thrown(), 2);
+}
+
+TEST_F(PlayerGrenadeTest, TheKeyAndTheGamepadButtonAimWhileHeldAndThrowWhenLetGo) {
+    using platform::input::Input;
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "gamepad" : "key");
+        SetUp();
+        auto hold = [&](bool down) {
+            if (pad) {
+                Input::instance().gamepad().set_connected(true);
+                Input::instance().gamepad().set_button(platform::input::PadButton::DpadUp, down);
+            } else {
+                Input::instance().key_event(platform::input::Key::G, down);
+            }
+        };
+        hold(true);
+        step(3);
+        EXPECT_TRUE(thrower->aiming());
+        EXPECT_EQ(thrower->thrown(), 0);
+        hold(false);
+        step(2);
+        EXPECT_FALSE(thrower->aiming());
+        EXPECT_EQ(thrower->thrown(), 1);
+        Input::instance().reset();
+    }
 }
 
 TEST_F(PlayerGrenadeTest, AGrenadeKillIsReportedAsAnyKillWithTheKillCamera) {
