@@ -58,7 +58,7 @@ TEST_F(GrenadeTest, TheBlastHurtsByDistanceInTheOpenAndNothingBehindAWall) {
                  {8.5f, false, false}, {3.0f, true, false}};
     float last_loss = 1e9f;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::box_json("case", {c.distance, float(c.wall), 0, 0, 0, 0}));
+        SCOPED_TRACE(std::to_string(c.distance) + " m" + (c.wall ? " behind a wall" : " in the open"));
         arena(testing::target_json("Player", "Friendly", 0, c.distance),
               c.wall ? testing::box_json("Wall", {0, 1.5f, c.distance * 0.5f, 8, 3, 0.4f}) : "");
         ArenaTarget& t = component<ArenaTarget>("Player");
