@@ -33,7 +33,7 @@ void nearest_zone(engine::World& world, engine::Vec3 from, float radius,
 
 }  // namespace
 
-float blast_damage_to(engine::World& world, const BlastSpec& blast, const Damageable& fighter,
+float blast_damage_to(engine::World& world, const Blast& blast, const Damageable& fighter,
                       engine::Vec3* zone_point) {
     if (!fighter.alive() || fighter.side == blast.side) return 0;
     const engine::Vec3 from = blast.point + engine::Vec3{0, lift, 0};
@@ -51,7 +51,7 @@ float blast_damage_to(engine::World& world, const BlastSpec& blast, const Damage
     return blast.damage * (1.0f - best / blast.radius);
 }
 
-int deal_blast(engine::World& world, const BlastSpec& blast) {
+int deal_blast(engine::World& world, const Blast& blast) {
     // The list changes as fighters die (a dead one leaves it): hit a copy's worth
     // by index, from the end.
     const auto& all = world.service<Combatants>().all();

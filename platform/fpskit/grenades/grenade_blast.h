@@ -16,7 +16,7 @@
 
 namespace fpskit {
 
-struct BlastSpec {
+struct Blast {
     engine::Vec3 point{};
     float radius = 7.0f;
     float damage = 150.0f;
@@ -26,10 +26,10 @@ struct BlastSpec {
 };
 
 // The blast's damage to one fighter at its nearest reachable zone (0: none).
-float blast_damage_to(engine::World& world, const BlastSpec& blast, const Damageable& fighter,
+float blast_damage_to(engine::World& world, const Blast& blast, const Damageable& fighter,
                       engine::Vec3* zone_point = nullptr);
 
 // Deals the blast to every fighter it reaches; returns how many it hurt.
-int deal_blast(engine::World& world, const BlastSpec& blast);
+int deal_blast(engine::World& world, const Blast& blast);
 
 }  // namespace fpskit

@@ -95,7 +95,7 @@ void Grenades::explode(LiveGrenade& g) {
     g.live = false;
     place_body(g.body, g.flight.position, false);
     ++blasts_;
-    BlastSpec blast;
+    Blast blast;
     blast.point = g.flight.position;
     blast.radius = radius;
     blast.damage = damage;
