@@ -47,7 +47,7 @@ void put_int(std::string& out, long long v) {
 
 unsigned flags_of(const fpskit::InputState& s) {
     const bool b[] = {s.fire_held, s.fire_pressed, s.reload, s.jump, s.crouch, s.sprint,
-                      s.switch_weapon, s.knife, s.menu, s.autofire_toggle};
+                      s.switch_weapon, s.knife, s.menu, s.autofire_toggle, s.grenade};
     unsigned f = 0;
     for (unsigned i = 0; i < std::size(b); ++i) f |= unsigned(b[i]) << i;
     return f;
@@ -55,7 +55,7 @@ unsigned flags_of(const fpskit::InputState& s) {
 
 void set_flags(fpskit::InputState& s, unsigned f) {
     bool* b[] = {&s.fire_held, &s.fire_pressed, &s.reload, &s.jump, &s.crouch, &s.sprint,
-                 &s.switch_weapon, &s.knife, &s.menu, &s.autofire_toggle};
+                 &s.switch_weapon, &s.knife, &s.menu, &s.autofire_toggle, &s.grenade};
     for (unsigned i = 0; i < std::size(b); ++i) *b[i] = (f >> i) & 1u;
 }
 
@@ -271,7 +271,7 @@ InputReplay::InputReplay(const std::string& path) {
                     f.state.state.move.y = read_float("move");
                     f.state.state.look.x = read_float("look");
                     f.state.state.look.y = read_float("look");
-                    set_flags(f.state.state, unsigned(read_int("flags", 0, (1 << 10) - 1)));
+                    set_flags(f.state.state, unsigned(read_int("flags", 0, (1 << 11) - 1)));
                 } else if (tag == "e") {
                     Input::Event e{};
                     e.kind = Input::Event::Kind(read_int("event kind", 0, int(Input::Event::Kind::axis)));

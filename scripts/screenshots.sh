@@ -7,7 +7,9 @@
 #                failed panel after the bomb went off (level 5 left to its clock),
 #                the rifle in hand, friendly soldiers at 5 m and an enemy near;
 #                the pistol in hand and the rifle's sights on an enemy;
-#                level 8 at night; the squad following the player;
+#                level 8 at night; the squad following the player; a grenade's
+#                arc held before the throw and its blast; a health pack and the
+#                HUD line of taking it;
 #   at 800x600 and 2340x1080 (a phone's 19.5:9)  the menu and a level's interface.
 #   and each map from above (docs/screenshots/map_<map>.png), through its first
 #   level's fly-over camera;
@@ -233,6 +235,39 @@ frames 3
 screenshot $out/night.png
 CON
 
+# Level 1's start: a grenade held (its arc shown), thrown into the open square
+# and seen going off; then a health pack ahead of a hurt player, and the HUD
+# line once it is walked over.
+cat >"$work/grenade.con" <<CON
+option autofire 0
+option quality highest
+setting Selected_Level 1
+load GamePlay
+seconds 10
+player-look -22 9
+frames 2
+player-grenade true
+frames 4
+screenshot $out/grenade_arc.png
+player-grenade false
+frames 1
+player-look 0 -8
+seconds 2.64
+screenshot $out/grenade_blast.png
+seconds 3
+set-transform Player position 5 0.1 9.5
+frames 2
+player-hurt 30
+seconds 2
+player-face Levels/Level1/HealthPacks/HealthPack2
+player-look 0 -6
+frames 3
+screenshot $out/pickup.png
+player-goto 5 12 5
+frames 3
+screenshot $out/pickup_taken.png
+CON
+
 # shoot WIDTHxHEIGHT SCRIPT: one run of the game's window at that size.
 shoot() {
   local size="$1" script="$2"
@@ -253,6 +288,7 @@ shoot 1280x720 "$work/enemy.con"
 shoot 1280x720 "$work/arsenal.con"
 shoot 1280x720 "$work/night.con"
 shoot 1280x720 "$work/squad.con"
+shoot 1280x720 "$work/grenade.con"
 layout_shots 800x600
 layout_shots 2340x1080
 # The report shoots its map in the window itself (through xvfb-run when there
@@ -264,6 +300,7 @@ ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complet
   "$out"/explosion.png "$out"/level_failed_bomb.png "$out"/night.png \
   "$out"/rifle_in_hand.png "$out"/soldier_5m.png "$out"/enemy_near.png "$out"/squad_following.png \
   "$out"/pistol_in_hand.png "$out"/aiming_down_sights.png \
+  "$out"/grenade_arc.png "$out"/grenade_blast.png "$out"/pickup.png "$out"/pickup_taken.png \
   "$out"/menu_800x600.png "$out"/hud_800x600.png "$out"/menu_2340x1080.png "$out"/hud_2340x1080.png \
   "$out"/map_dust1map.png "$out"/map_dust2map.png "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png \
   "$out"/level_report.png

@@ -9,6 +9,8 @@ namespace game {
 
 class BlastShake : public engine::Behaviour {
 public:
+    float within = 0;  // 0: shakes wherever it goes off
+
     void on_enabled() override;
 };
 

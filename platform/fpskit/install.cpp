@@ -6,8 +6,12 @@
 #include "platform/fpskit/core/kit_runner.h"
 #include "platform/fpskit/core/kit_scene.h"
 #include "platform/fpskit/damage/character_damage.h"
+#include "platform/fpskit/grenades/grenade_label.h"
+#include "platform/fpskit/grenades/grenade_thrower.h"
 #include "platform/fpskit/input/fps_input.h"
 #include "platform/fpskit/nav/nav_surface.h"
+#include "platform/fpskit/pickups/pickup.h"
+#include "platform/fpskit/pickups/pickup_notice.h"
 #include "platform/fpskit/player/fps_player.h"
 #include "platform/fpskit/player/health_label.h"
 #include "platform/fpskit/player/kit_menu.h"
@@ -24,8 +28,12 @@ ENGINE_TYPE_DECLARE(SoldierFigure);
 ENGINE_TYPE_DECLARE(KitRunner);
 ENGINE_TYPE_DECLARE(KitScene);
 ENGINE_TYPE_DECLARE(CharacterDamage);
+ENGINE_TYPE_DECLARE(GrenadeThrower);
+ENGINE_TYPE_DECLARE(GrenadeLabel);
 ENGINE_TYPE_DECLARE(FpsInput);
 ENGINE_TYPE_DECLARE(NavSurface);
+ENGINE_TYPE_DECLARE(Pickup);
+ENGINE_TYPE_DECLARE(PickupNotice);
 ENGINE_TYPE_DECLARE(FpsPlayer);
 ENGINE_TYPE_DECLARE(HealthLabel);
 ENGINE_TYPE_DECLARE(KitMenu);
@@ -55,8 +63,12 @@ void install() {
     engine::add_type<KitRunner>();
     engine::add_type<KitScene>();
     engine::add_type<CharacterDamage>();
+    engine::add_type<GrenadeThrower>();
+    engine::add_type<GrenadeLabel>();
     engine::add_type<FpsInput>();
     engine::add_type<NavSurface>();
+    engine::add_type<Pickup>();
+    engine::add_type<PickupNotice>();
     engine::add_type<FpsPlayer>();
     engine::add_type<HealthLabel>();
     engine::add_type<KitMenu>();

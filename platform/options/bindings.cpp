@@ -31,6 +31,7 @@ const ActionInfo table[] = {
     {Action::Sidearm, "sidearm", "Pistol", Key::Digit4, std::nullopt, std::nullopt, std::nullopt},
     {Action::Aim, "aim", "Aim down sights", Key::Mouse1, std::nullopt, std::nullopt, std::nullopt},
     {Action::Autofire, "autofire", "Autofire on/off", Key::F, P::LeftShoulder, std::nullopt, std::nullopt},
+    {Action::Grenade, "grenade", "Grenade (hold to aim)", Key::G, P::DpadUp, std::nullopt, std::nullopt},
     {Action::Menu, "menu", "Quick menu", Key::M, P::Back, std::nullopt, std::nullopt},
     {Action::Pause, "pause", "Pause", Key::Escape, P::Start, std::nullopt, std::nullopt},
     {Action::Console, "console", "Console", Key::Backquote, std::nullopt, std::nullopt, std::nullopt},

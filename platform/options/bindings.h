@@ -24,7 +24,7 @@ using platform::input::PadButton;
 
 enum class Action : uint8_t {
     MoveForward, MoveBack, MoveLeft, MoveRight, Sprint, Crouch, Jump, Fire, Reload,
-    SwitchWeapon, Knife, Sidearm, Aim, Autofire, Menu, Pause, Console, Screenshot, FullScreen,
+    SwitchWeapon, Knife, Sidearm, Aim, Autofire, Grenade, Menu, Pause, Console, Screenshot, FullScreen,
 };
 inline constexpr int action_count = int(Action::FullScreen) + 1;
 

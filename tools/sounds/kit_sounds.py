@@ -199,6 +199,39 @@ def friend_death():
     return groan
 
 
+def grenade_blast():
+    # A grenade going off: a hard crack, a deep falling boom and a long rumble.
+    crack = shaped(highpass(noise(0.04, 1.0, attack=0.0003, release=0.03, seed=201), 1800),
+                   _decay(2))
+    blast = shaped(lowpass(noise(0.6, 1.0, attack=0.001, release=0.5, seed=202), 2500), _decay(2))
+    boom = tone(70, 0.9, 1.0, attack=0.002, release=0.8, freq_end=28, harmonics=(1.0, 0.4, 0.15))
+    rumble = shaped(lowpass(noise(1.6, 0.45, attack=0.05, release=1.3, seed=203), 300), _decay(1.5))
+    return soft_clip(mix(crack, blast, boom, rumble), 2.6)
+
+
+def grenade_throw():
+    # The pin's ping and a short whoosh of the arm.
+    ping = _click(3200, 0.45, seed=211, seconds=0.05)
+    n = noise(0.22, 0.6, attack=0.05, release=0.1, seed=212)
+    whoosh = resonate(n, lambda t: 500 + 1500 * (1 - abs(t / 0.22 * 2 - 1)), 2.0)
+    return mix(ping, offset(whoosh, 0.06))
+
+
+def pickup_ammo():
+    # Magazines taken: two metal clacks.
+    return mix(_click(1700, 0.6, seed=221, seconds=0.04),
+               offset(_click(1300, 0.55, seed=222, seconds=0.05), 0.09),
+               offset(_slide(0.1, 0.15, seed=223), 0.02))
+
+
+def pickup_health():
+    # A medical kit taken: a soft rising two-note chime over a rustle.
+    chime = mix(tone(784, 0.16, 0.35, attack=0.005, release=0.12),
+                offset(tone(1175, 0.22, 0.35, attack=0.005, release=0.18), 0.1))
+    rustle = band(noise(0.18, 0.18, attack=0.03, release=0.1, seed=231), 400, 3000)
+    return mix(chime, rustle)
+
+
 CLIPS = {
     "rifle_shot": rifle_shot,
     "rifle_shot_npc": rifle_shot_npc,
@@ -220,4 +253,8 @@ CLIPS = {
     "voice_friend": voice_friend,
     "enemy_death": enemy_death,
     "friend_death": friend_death,
+    "grenade_blast": grenade_blast,
+    "grenade_throw": grenade_throw,
+    "pickup_ammo": pickup_ammo,
+    "pickup_health": pickup_health,
 }

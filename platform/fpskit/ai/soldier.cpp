@@ -15,6 +15,7 @@
 #include "platform/fpskit/core/kit_sound.h"
 #include "platform/fpskit/damage/character_damage.h"
 #include "platform/fpskit/nav/navigation.h"
+#include "platform/fpskit/pickups/ammo_drops.h"
 #include "platform/fpskit/weapons/hitscan.h"
 #include "platform/fpskit/weapons/shot_effects.h"
 
@@ -30,6 +31,8 @@ ENGINE_TYPE(fpskit::Soldier, "Soldier") {
     t.field("muzzle", &fpskit::Soldier::muzzle);
     t.field("role", &fpskit::Soldier::role);
     t.field("follow", &fpskit::Soldier::follow);
+    t.field("grenades", &fpskit::Soldier::grenades);
+    t.field("weapon", &fpskit::Soldier::weapon);
 }
 }  // namespace fpskit
 
@@ -307,7 +310,9 @@ void Soldier::killed() {
     burst_left_ = 0;
     visible_ = false;
     crouched_ = false;
+    fleeing_ = false;
     enter(SoldierState::Dead);
+    world().service<AmmoDrops>().drop(transform().position() + Vec3{0.6f, 0, 0.3f}, weapon);
 }
 
 // --- the frame -------------------------------------------------------------------
@@ -354,6 +359,7 @@ void Soldier::on_frame() {
         }
     }
     if (engine::length_squared(flat(velocity())) > 0.25f) moved_until_ = now + 0.4;
+    if (flee_grenades()) return;
     decide();
 }
 
@@ -626,6 +632,7 @@ void Soldier::engage_step() {
     }
     const bool suppress = !visible_ && mate_flanks && last_seen_ >= 0 &&
                           now - last_seen_ < suppress_for;
+    if (!visible_) try_grenade();
     if (visible_ || suppress) {
         fire(dt, suppress);
     } else {

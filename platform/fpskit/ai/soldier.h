@@ -23,6 +23,14 @@
 //                that fights keeps walking with its leader (holds only when hit)
 //   Dead
 //
+// Grenades: a soldier that fights a target it knows but has not seen for a
+// while (its skill's `grenade_after` seconds; in cover, say) lobs one of its
+// `grenades` onto the target's last known place, at most one of its pack in
+// the air at a time and one per pack every `grenade_interval` seconds. Any
+// soldier runs from a grenade of the other side that lands within its blast
+// radius, away from it along the navigation mesh, until it has gone off
+// (grenades/soldier_grenades.cpp).
+//
 // Difficulty (core/kit_settings.h) sets the reaction time (first sight to first
 // shot), aim error, burst length, perception range and aggression; the role
 // shifts them a little (a Gunner fires longer bursts and flanks less, a Scout
@@ -31,8 +39,9 @@
 // Scene data: {"type": "Soldier", "fields": {"patrol": ["Points/A", "Points/B"],
 //   "move_speed": 3.5, "run_speed": 5.5, "weapon_damage": 12, "fire_interval": 0.11,
 //   "view_angle": 110, "hearing": 1, "muzzle": "Enemy1/Weapon/Muzzle",
-//   "role": "Rifleman", "follow": "Player"}}
+//   "role": "Rifleman", "follow": "Player", "grenades": 1, "weapon": "rifle"}}
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math/vec.h"
@@ -73,6 +82,8 @@ public:
     engine::Ref<engine::Transform> muzzle;  // none: chest height in front
     SoldierRole role = SoldierRole::Rifleman;
     engine::Ref<engine::Transform> follow;  // friendlies: whom they keep near
+    int grenades = 1;              // grenades it carries
+    std::string weapon = "rifle";  // the rounds its weapon takes (dropped when it falls)
 
     static constexpr float sight_period = 0.2f;
     static constexpr float close_sense = 2.5f;  // seen all round within this
@@ -102,6 +113,9 @@ public:
     engine::Vec3 cover_point() const { return cover_; }
     bool flanking() const;
     bool can_move() const { return mover_->can_move(); }
+    // Running from a grenade that landed near it.
+    bool fleeing() const { return fleeing_; }
+    int grenades_thrown() const { return grenades_thrown_; }
     CharacterDamage& damage() const;
 
     void on_created() override;
@@ -150,6 +164,9 @@ private:
     void fire(float dt, bool suppress);
     void shoot_once(engine::Vec3 point);
     void sync_pose();
+    // Grenades (grenades/soldier_grenades.cpp).
+    void try_grenade();
+    bool flee_grenades();
     int pack_mates_engaging() const;
     engine::Vec3 follow_slot() const;
 
@@ -208,6 +225,12 @@ private:
     double first_shot_time_ = -1;
     float last_aim_error_ = 0;
     Skill skill_{};
+
+    bool fleeing_ = false;
+    double flee_until_ = 0;
+    double next_grenade_try_ = 0;
+    double own_next_grenade_ = 0;  // a soldier without a pack keeps its own pace
+    int grenades_thrown_ = 0;
 };
 
 }  // namespace fpskit

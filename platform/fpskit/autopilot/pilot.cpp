@@ -6,7 +6,10 @@
 #include "engine/core/math/mathf.h"
 #include "platform/fpskit/ai/sight.h"
 #include "platform/fpskit/core/combat.h"
+#include "platform/fpskit/grenades/grenade_thrower.h"
+#include "platform/fpskit/grenades/grenades.h"
 #include "platform/fpskit/nav/navigation.h"
+#include "platform/fpskit/pickups/pickup.h"
 #include "platform/fpskit/player/player_lookup.h"
 #include "platform/fpskit/weapons/weapon.h"
 
@@ -63,6 +66,10 @@ bool Pilot::find_player(engine::World& world) {
     next_trail_ = -1;
     target_ = nullptr;
     next_look_ = -1;
+    lost_ = nullptr;
+    lost_time_ = -1e9;
+    next_grenade_ = -1;
+    aiming_grenade_ = false;
     progress_at_ = player_->transform().position();
     progress_time_ = world.time.time;
     return true;
@@ -84,9 +91,16 @@ void Pilot::drive(engine::World& world, std::span<const Vec3> goals) {
     Vec3 forward = cam ? cam->forward() : player_->transform().forward();
     Vec3 here = player_->transform().position();
 
-    if (Damageable* target = pick_target(world, eye, forward)) {
+    if (dodge_step(world, here, dt)) {
+        doing_ = "dodge";
+    } else if (Damageable* target = pick_target(world, eye, forward)) {
         doing_ = "fight";
+        aiming_grenade_ = false;
         fight(world, *target, eye, dt);
+    } else if (grenade_step(world, eye, dt)) {
+        doing_ = "grenade";
+    } else if (supplies_step(world, here, dt)) {
+        doing_ = "supplies";
     } else if (goal_step(world, goals, dt)) {
         doing_ = "goal";
         rearm();
@@ -111,6 +125,8 @@ Damageable* Pilot::pick_target(engine::World& world, Vec3 eye, Vec3 forward) {
         if (current && current->alive() && engine::length(current->aim_point() - eye) < sight_range &&
             sees(world, eye, &player_->object(), *current, current->aim_point())) {
             last_fight_ = now;
+            lost_at_ = current->aim_point();
+            lost_time_ = now;
             return current;
         }
         if (!current) return nullptr;  // nothing in sight at the last look
@@ -133,6 +149,11 @@ Damageable* Pilot::pick_target(engine::World& world, Vec3 eye, Vec3 forward) {
     }
     target_ = best;
     if (best) last_fight_ = now;
+    if (best) {
+        lost_ = best;
+        lost_at_ = best->aim_point();
+        lost_time_ = now;
+    }
     return best;
 }
 
@@ -248,6 +269,106 @@ void Pilot::rearm() {
         return;
     }
     if (rifle->magazine == 0 && !rifle->reloading() && !hands->switching()) out_.reload = true;
+}
+
+// Away from an enemy grenade lying within its blast radius, to a point of the
+// mesh beyond it.
+bool Pilot::dodge_step(engine::World& world, Vec3 here, float dt) {
+    const Grenades& grenades = world.service<Grenades>();
+    const LiveGrenade* g = grenades.danger_near(here, Side::Friendly, grenades.radius);
+    if (!g) return false;
+    Vec3 away{here.x - g->flight.position.x, 0, here.z - g->flight.position.z};
+    if (engine::length_squared(away) < 1e-4f) away = Vec3{1, 0, 0};
+    away = engine::normalized(away);
+    Navigation& nav = world.service<Navigation>();
+    Vec3 goal = g->flight.position + away * (grenades.radius + 2.0f);
+    if (nav.ready()) {
+        Vec3 snapped;
+        if (nav.nearest_point(goal, snapped, {3, 4, 3})) goal = snapped;
+    }
+    walk_to(world, goal, dt);
+    out_.sprint = true;
+    return true;
+}
+
+// A grenade at the enemy last fought once it has gone into cover.
+bool Pilot::grenade_step(engine::World& world, Vec3 eye, float dt) {
+    const double now = world.time.time;
+    GrenadeThrower* thrower = player_->get_component<GrenadeThrower>();
+    Damageable* lost = lost_.get();
+    const bool in_cover = lost && lost->alive() && now - lost_time_ > 0.5 && now - lost_time_ < 5.0;
+    if (!thrower || thrower->count <= 0 || !in_cover || (!aiming_grenade_ && now < next_grenade_)) {
+        aiming_grenade_ = false;
+        return false;
+    }
+    if (!aiming_grenade_) {
+        // The launch angle whose flight comes down nearest where it was seen.
+        next_grenade_ = now + 1.0;  // a place it cannot reach is tried again later
+        const Vec3 onto = lost_at_ - Vec3{0, 1.1f, 0};
+        const float d = flat_distance(onto, eye);
+        if (d < 8.0f || d > 30.0f) return false;
+        const float yaw = std::atan2(onto.x - eye.x, onto.z - eye.z);
+        float best = 2.5f;
+        bool found = false;
+        for (float pitch = -10.0f; pitch <= 60.0f; pitch += 2.0f) {
+            const float p = pitch * engine::deg2rad;
+            const Vec3 fwd{std::sin(yaw) * std::cos(p), std::sin(p), std::cos(yaw) * std::cos(p)};
+            const Flight f = GrenadeThrower::throw_from(eye, fwd, thrower->throw_speed);
+            const float miss = flat_distance(first_touch(world, f, &player_->object()), onto);
+            if (miss < best) {
+                best = miss;
+                grenade_yaw_ = yaw * engine::rad2deg;
+                grenade_pitch_ = pitch;
+                found = true;
+            }
+        }
+        if (!found) return false;
+        aiming_grenade_ = true;
+        grenade_frames_ = 0;
+    }
+    // Turn onto the throw, holding the key; let go once on it.
+    const float yaw_now = player_->transform().euler_angles().y;
+    const float dyaw = wrap_degrees(grenade_yaw_ - yaw_now);
+    const float dpitch = grenade_pitch_ - player_->pitch();
+    const float step = turn_rate * dt;
+    out_.look.x = std::clamp(dyaw, -step, step);
+    out_.look.y = std::clamp(dpitch, -step, step);
+    const bool on = std::abs(dyaw) < 0.5f && std::abs(dpitch) < 0.5f;
+    ++grenade_frames_;
+    if (on && grenade_frames_ > 3) {
+        aiming_grenade_ = false;  // not held this frame: thrown
+        next_grenade_ = now + grenade_pause;
+        return true;
+    }
+    out_.grenade = true;
+    if (grenade_frames_ > 90) {  // never got on it: give up for now
+        aiming_grenade_ = false;
+        next_grenade_ = now + grenade_pause;
+    }
+    return true;
+}
+
+// To the nearest health pack while hurt, or ammunition box while low on rounds.
+bool Pilot::supplies_step(engine::World& world, Vec3 here, float dt) {
+    Weapon* rifle = nullptr;
+    if (engine::SceneObject* w = world.find("M4NEW")) rifle = w->get_component<Weapon>();
+    const bool hurt = player_->hit_points < want_health;
+    const bool low = rifle && rifle->magazine + rifle->spare < want_rounds;
+    if (!hurt && !low) return false;
+    const Pickup* best = nullptr;
+    float best_d = supply_reach;
+    for (const Pickup* p : world.service<PickupList>().all()) {
+        const bool wanted = p->kind == PickupKind::Health ? hurt : low && p->ammo == rifle->ammo;
+        if (!wanted) continue;
+        const float d = flat_distance(p->transform().position(), here);
+        if (d < best_d) {
+            best_d = d;
+            best = p;
+        }
+    }
+    if (!best) return false;
+    walk_to(world, best->transform().position(), dt);
+    return true;
 }
 
 bool Pilot::heard(engine::World& world, Vec3 here, Vec3& where) {

@@ -21,6 +21,14 @@
 //              walked up to the enemy, once every gun is dry; back off while
 //              badly hurt. Out of the fight it goes back to the rifle and
 //              reloads it when it is empty
+//   dodge      run from an enemy grenade that landed near, away from it
+//   grenade    an enemy it fought has gone into cover (out of sight for a
+//              moment, alive): of the launch angles, the one whose flight comes
+//              down by the place it was last seen; turn to it holding the
+//              grenade key, let go once on it (one such throw every
+//              `grenade_pause` seconds, while it carries grenades)
+//   supplies   hurt (under `want_health` hit points), walk to the nearest health
+//              pack within `supply_reach`; low on rounds, to an ammunition box
 //   goals      walk onto the first objective point not yet tried (standing on
 //              a point that stays for a few seconds marks it tried; when all
 //              are tried they are tried again)
@@ -71,6 +79,10 @@ public:
     float hurt_hold = 80.0f;      // hit points under which it no longer closes in
     float look_interval = 0.1f;   // seconds between looks round for enemies (the one
                                   // it fights is watched every frame)
+    float grenade_pause = 8.0f;   // seconds at least between its grenades
+    float want_health = 70.0f;    // hit points under which it goes for a health pack
+    int want_rounds = 40;         // rounds (magazine and spare) under which it goes for a box
+    float supply_reach = 30.0f;   // metres: farther supplies are left
 
 private:
     bool find_player(engine::World& world);
@@ -86,6 +98,9 @@ private:
     void take(WeaponSlot slot);
     // The rifle back in hand and loaded while nothing is to be fought.
     void rearm();
+    bool dodge_step(engine::World& world, engine::Vec3 here, float dt);
+    bool grenade_step(engine::World& world, engine::Vec3 eye, float dt);
+    bool supplies_step(engine::World& world, engine::Vec3 here, float dt);
 
     engine::Random rng_;
     engine::Ref<FpsPlayer> player_;
@@ -124,6 +139,14 @@ private:
     double pause_until_ = -1;     // between bursts
     int burst_start_ = 0;         // the rifle's shot count when the burst began
     double last_fight_ = -1e9;
+    // The enemy last fought, where and when it was last seen; a throw at it.
+    engine::Ref<Damageable> lost_;
+    engine::Vec3 lost_at_{};
+    double lost_time_ = -1e9;
+    double next_grenade_ = -1;
+    bool aiming_grenade_ = false;
+    float grenade_yaw_ = 0, grenade_pitch_ = 0;
+    int grenade_frames_ = 0;
     uint32_t surface_ = 0;
 };
 

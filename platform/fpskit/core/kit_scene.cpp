@@ -8,6 +8,10 @@ ENGINE_TYPE(fpskit::KitScene, "KitScene") {
     t.field("enemycam", &fpskit::KitScene::enemycam);
     t.field("crosshair", &fpskit::KitScene::crosshair);
     t.field("squad_leader", &fpskit::KitScene::squad_leader);
+    t.field("grenade_body", &fpskit::KitScene::grenade_body);
+    t.field("grenade_mark", &fpskit::KitScene::grenade_mark);
+    t.field("grenade_blast", &fpskit::KitScene::grenade_blast);
+    t.field("ammo_drop", &fpskit::KitScene::ammo_drop);
 }
 }  // namespace fpskit
 

@@ -18,6 +18,8 @@ struct SkillProfile {
     float perception_range;  // how far a soldier sees, metres
     float aggression;        // 0..1: how readily a soldier leaves cover to push or flank
     float damage_factor;     // scales what a soldier's hit takes off
+    float grenade_after;     // seconds a known target stays out of sight before a grenade
+    float grenade_interval;  // seconds at least between one pack's grenades
 };
 
 // Seconds of steady sight (after the reaction time) over which a soldier walks

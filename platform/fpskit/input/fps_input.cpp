@@ -55,6 +55,7 @@ void merge(InputState& s, const InputState& add) {
     s.aim_pressed |= add.aim_pressed;
     s.menu |= add.menu;
     s.autofire_toggle |= add.autofire_toggle;
+    s.grenade |= add.grenade;
 }
 
 }  // namespace
@@ -136,6 +137,7 @@ void FpsInput::gather(InputState& s) {
     s.aim_pressed = opt::pressed(Action::Aim);
     s.menu = opt::pressed(Action::Menu);
     s.autofire_toggle = opt::pressed(Action::Autofire);
+    s.grenade = opt::held(Action::Grenade);
 
     // Touch controls.
     auto& touch = world().service<platform::input::TouchControls>();
@@ -148,7 +150,8 @@ void FpsInput::gather(InputState& s) {
         touch_ = {touch.button_slot("fire"),   touch.button_slot("reload"), touch.button_slot("jump"),
                   touch.button_slot("crouch"), touch.button_slot("switch"), touch.button_slot("knife"),
                   touch.button_slot("menu"),   touch.button_slot("autofire"),
-                  touch.button_slot("aim"),    touch.button_slot("pistol")};
+                  touch.button_slot("aim"),    touch.button_slot("pistol"),
+                  touch.button_slot("grenade")};
     s.fire_held |= touch.button_held(touch_.fire);
     s.fire_pressed |= touch.button_down(touch_.fire);
     s.reload |= touch.button_down(touch_.reload);
@@ -161,6 +164,7 @@ void FpsInput::gather(InputState& s) {
     s.aim_held |= touch.button_held(touch_.aim);
     s.aim_pressed |= touch.button_down(touch_.aim);
     s.sidearm |= touch.button_down(touch_.pistol);
+    s.grenade |= touch.button_held(touch_.grenade);
 
     // Gamepad.
     const auto& pad = in.gamepad();
@@ -189,6 +193,7 @@ void FpsInput::gather(InputState& s) {
         s.sidearm |= opt::pad_pressed(Action::Sidearm);
         s.menu |= opt::pad_pressed(Action::Menu);
         s.autofire_toggle |= opt::pad_pressed(Action::Autofire);
+        s.grenade |= opt::pad_held(Action::Grenade);
         s.move.y += float(opt::pad_held(Action::MoveForward)) - float(opt::pad_held(Action::MoveBack));
         s.move.x += float(opt::pad_held(Action::MoveRight)) - float(opt::pad_held(Action::MoveLeft));
     }
@@ -220,6 +225,7 @@ void FpsInput::gather(InputState& s) {
     }
     s.crouch |= scripted.crouch;
     s.sprint |= scripted.sprint;
+    s.grenade |= scripted.grenade;
     merge(s, scripted.press);
     scripted.press = InputState{};
 

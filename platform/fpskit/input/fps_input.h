@@ -10,8 +10,8 @@
 //
 // Keys and gamepad buttons are the player's bindings (platform/options/bindings.h):
 // the move keys, sprint, crouch, jump, fire, reload, switch weapon, knife,
-// sidearm, aim, autofire and the menu. The right trigger fires and the left
-// trigger aims whatever the bindings; the mouse wheel takes the next weapon
+// sidearm, aim, autofire, grenade and the menu. The right trigger fires and the
+// left trigger aims whatever the bindings; the mouse wheel takes the next weapon
 // (down) or the previous one (up).
 //
 // Aiming down the sights: the gun in hand reports in `aim` how far it is
@@ -57,6 +57,7 @@ struct InputState {
     bool aim_pressed = false;    // went down this frame
     bool menu = false;           // the kit's in-game menu
     bool autofire_toggle = false;
+    bool grenade = false;        // held: aiming a grenade; let go: thrown
 };
 
 class FpsInput : public engine::Behaviour {
@@ -95,13 +96,14 @@ public:
     } injected;
 
     // The player's console commands, added to what the devices give: a move for
-    // `move_frames` frames (negative: until cleared), crouch and sprint held
-    // until cleared, and presses (jump, menu, a look turn) for the next read only.
+    // `move_frames` frames (negative: until cleared), crouch, sprint and the
+    // grenade held until cleared, and presses (jump, menu, a look turn) for the next read only.
     struct Scripted {
         engine::Vec2 move{};
         int move_frames = 0;
         bool crouch = false;
         bool sprint = false;
+        bool grenade = false;
         InputState press;
     } scripted;
 
@@ -117,7 +119,7 @@ private:
     // The on-screen buttons it reads, by their slots (resolved on the first read).
     struct TouchSlots {
         int fire = -1, reload = -1, jump = -1, crouch = -1, switch_weapon = -1, knife = -1, menu = -1,
-            autofire = -1, aim = -1, pistol = -1;
+            autofire = -1, aim = -1, pistol = -1, grenade = -1;
     } touch_;
 };
 

@@ -11,6 +11,7 @@
 //   player-jump                      press jump on the next frame
 //   player-crouch true|false         hold crouch / let go
 //   player-sprint true|false         hold sprint / let go
+//   player-grenade true|false        hold the grenade (its arc shows) / let go (thrown)
 //   player-menu                      press the menu input on the next frame
 //   player-hurt DAMAGE               a hit from the world
 //   player-health                    print the hit points
@@ -111,6 +112,11 @@ void sprint(Console& c, const Console::Args& a, std::string_view) {
         Console::bool_arg("player-sprint", a[0]);
 }
 
+void grenade(Console& c, const Console::Args& a, std::string_view) {
+    console_player_input(c, "player-grenade").scripted.grenade =
+        Console::bool_arg("player-grenade", a[0]);
+}
+
 void menu(Console& c, const Console::Args&, std::string_view) {
     console_player_input(c, "player-menu").scripted.press.menu = true;
 }
@@ -158,6 +164,8 @@ void install_player_commands() {
         {"player-crouch", "player-crouch true|false", "hold crouch / let go", 1, 1, crouch});
     Console::add(
         {"player-sprint", "player-sprint true|false", "hold sprint / let go", 1, 1, sprint});
+    Console::add({"player-grenade", "player-grenade true|false",
+                  "hold the grenade (its arc shows) / let go (thrown)", 1, 1, grenade});
     Console::add(
         {"player-menu", "player-menu", "press the menu input on the next frame", 0, 0, menu});
     Console::add({"player-hurt", "player-hurt DAMAGE",

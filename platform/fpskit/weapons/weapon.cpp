@@ -34,6 +34,7 @@ ENGINE_TYPE(fpskit::Weapon, "Weapon") {
     t.field("magazine_size", &W::magazine_size);
     t.field("magazine", &W::magazine);
     t.field("spare", &W::spare);
+    t.field("ammo", &W::ammo);
     t.field("reload_time", &W::reload_time);
     t.field("empty_retry", &W::empty_retry);
     t.field("base_spread", &W::base_spread);

@@ -74,6 +74,7 @@ public:
     int magazine_size = 30;
     int magazine = 30;
     int spare = 90;
+    std::string ammo = "rifle";  // the rounds it takes (ammunition pickups of that kind fill `spare`)
     float reload_time = 2.2f;
     // Seconds between automatic reload attempts while the trigger is pulled on an
     // empty magazine (with the "auto_reload" option on and spare rounds left).

@@ -17,6 +17,7 @@ struct PackBoard {
     engine::Vec3 threat_position{};  // where it was last seen by any of them
     double threat_time = -1;        // when; negative: never
     engine::ObjectId flanker{};     // the soldier flanking it (none: nobody)
+    double next_grenade = 0;        // no grenade of theirs before this time
 };
 
 class PackBoards final : public engine::WorldService {
