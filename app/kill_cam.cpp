@@ -33,6 +33,35 @@ fpskit::Damageable* fighter_on(engine::World& world, const engine::SceneObject* 
 
 KillCam* g_attached = nullptr;
 
+engine::SceneObject& add_part(engine::World& w, engine::SceneObject& parent, const char* name,
+                              engine::PrimitiveShape shape, engine::Vec3 at, engine::Vec3 size, engine::Color colour) {
+    engine::SceneObject& o = w.create_object(name, &parent.transform());
+    o.set_layer(engine::ignore_raycast_layer);
+    auto& mesh = o.add_component<engine::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.color = colour;
+    o.transform().set_local_position(at);
+    o.transform().set_local_scale(size);
+    return o;
+}
+
+// The first-person player has no body of its own: the killer's view shows a
+// figure where he stands, renderers only (no collider, nothing the replay plays
+// can meet), its feet at the player's.
+engine::SceneObject& make_player_figure(engine::World& w) {
+    const engine::Color uniform{0.3f, 0.38f, 0.26f, 1}, skin{0.85f, 0.68f, 0.55f, 1}, dark{0.2f, 0.22f, 0.2f, 1};
+    engine::SceneObject& root = w.create_object("KillCamPlayer");
+    engine::SceneObject& body = w.create_object("Figure", &root.transform());
+    using S = engine::PrimitiveShape;
+    add_part(w, body, "LegL", S::Box, {-0.12f, 0.45f, 0}, {0.17f, 0.9f, 0.22f}, dark);
+    add_part(w, body, "LegR", S::Box, {0.12f, 0.45f, 0}, {0.17f, 0.9f, 0.22f}, dark);
+    add_part(w, body, "Torso", S::Box, {0, 1.2f, 0}, {0.46f, 0.62f, 0.26f}, uniform);
+    add_part(w, body, "ArmL", S::Box, {-0.3f, 1.2f, 0.12f}, {0.12f, 0.12f, 0.5f}, uniform);
+    add_part(w, body, "ArmR", S::Box, {0.3f, 1.2f, 0.12f}, {0.12f, 0.12f, 0.5f}, uniform);
+    add_part(w, body, "Head", S::Sphere, {0, 1.63f, 0}, {0.25f, 0.27f, 0.25f}, skin);
+    return root;
+}
+
 bool hook_available(engine::World& world) {
     KillCam* k = KillCam::of(world);
     return k && k->verify().matches;
@@ -60,6 +89,8 @@ struct KillCam::Show {
     engine::Ref<engine::SceneObject> killer;  // in the replay's world
     engine::Ref<engine::SceneObject> view;    // the over-the-shoulder camera
     engine::Ref<engine::SceneObject> tracer;
+    engine::Ref<engine::SceneObject> figure;  // the player as the killer saw him
+    double dead_for = 0;                      // replay seconds since the death
     double real = 0;      // real seconds shown
     double budget = 0;    // replay seconds due
     double held = 0;      // real seconds since the death was shown
@@ -124,7 +155,9 @@ void KillCam::scene_stage() {
     }
     start_.reset();
     const int level = std::clamp(watch_.level(), 1, game::level_count);
-    tape_.begin(moment_.random.seed_value(), world_.time.unscaled_delta, level);
+    // The header's frame time is informative (every frame carries its own).
+    const float frame_time = world_.time.unscaled_delta > 0 ? world_.time.unscaled_delta : 1.0f / 60.0f;
+    tape_.begin(moment_.random.seed_value(), frame_time, level);
     if (!latched_ || platform::input::Input::instance().tap() != this) {
         tape_.break_off();
         return;
@@ -214,9 +247,10 @@ bool KillCam::start_watching(std::string& why) {
             engine::SceneObject& view = w.create_object("KillCamView");
             view.set_active(false);
             auto& camera = view.add_component<engine::Camera>();
-            camera.field_of_view = 50;
+            camera.field_of_view = 42;
             camera.near = 0.1f;
             show->view = &view;
+            show->figure = &make_player_figure(w);
         }
     }
     show_ = std::move(show);
@@ -243,9 +277,31 @@ std::string KillCam::caption() const {
            "   (any key skips)";
 }
 
-// Over the shoulder of the killer, looking at the player's head.
+// The figure where the player stands, facing his way; once he is down it
+// falls away from the shot.
+void KillCam::place_figure() {
+    engine::SceneObject* figure = show_->figure.get();
+    fpskit::FpsPlayer* player = show_->replay->watch().player();
+    if (!figure || !player) return;
+    engine::Transform& t = figure->transform();
+    t.set_position(player->transform().position());
+    if (!show_->dead()) {
+        t.set_rotation(engine::Quat::euler(0, player->transform().euler_angles().y, 0));
+        return;
+    }
+    engine::Vec3 push = show_->death.shot_to - show_->death.shot_from;
+    push.y = 0;
+    if (engine::length(push) < 1e-3f) return;
+    const float fall = float(std::min(1.0, show_->dead_for / 0.6));
+    t.set_rotation(engine::Quat::look_rotation(engine::normalized(push)) *
+                   engine::Quat::euler(88.0f * fall * fall, 0, 0));
+}
+
+// Behind the killer and beside him, so that he is in the picture and the
+// player beyond, looking at the player's head.
 void KillCam::place_view() {
     if (!show_) return;
+    place_figure();
     engine::SceneObject* view = show_->view.get();
     engine::SceneObject* killer = show_->killer.get();
     fpskit::FpsPlayer* player = show_->replay->watch().player();
@@ -259,7 +315,7 @@ void KillCam::place_view() {
     if (engine::length(to) < 1e-3f) return;
     const engine::Vec3 ahead = engine::normalized(to);
     const engine::Vec3 right = engine::normalized(engine::cross(engine::Vec3::up(), ahead));
-    const engine::Vec3 eye = head - ahead * 1.5f + right * 0.55f + engine::Vec3{0, 0.3f, 0};
+    const engine::Vec3 eye = head - ahead * 2.4f + right * 0.85f + engine::Vec3{0, 0.45f, 0};
     engine::Vec3 look = target - eye;
     if (engine::length(look) < 1e-3f) return;
     view->transform().set_position(eye);
@@ -293,8 +349,13 @@ bool KillCam::show_frame(float real_dt, bool live_input) {
     if (!show_ || show_->over) return false;
     Show& s = *show_;
     if (live_input) {
+        // The live world stands still meanwhile: its latch goes on (the window's
+        // events, a key to skip) but not onto the level's tape.
         auto& in = platform::input::Input::instance();
+        platform::input::Input::Tap* tap = in.tap();
+        in.set_tap(nullptr);
         in.latch();
+        in.set_tap(tap);
         if (s.real >= skip_after && (in.any_key_down() || in.pointer_down())) {
             end_show();
             return false;
@@ -316,6 +377,7 @@ bool KillCam::show_frame(float real_dt, bool live_input) {
         if (!s.replay->next_delta(dt) || s.budget < double(dt)) break;
         place_view();
         s.replay->step();
+        if (s.dead()) s.dead_for += double(dt);
         s.budget -= double(dt);
         ++s.frames;
     }

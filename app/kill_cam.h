@@ -81,6 +81,7 @@ private:
     bool show_frame(float real_dt, bool live_input);
     void end_show();
     void place_view();
+    void place_figure();
     void place_tracer();
     const engine::Camera* view_camera() const;
     std::string caption() const;

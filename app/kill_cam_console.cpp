@@ -2,7 +2,8 @@
 // much of the level the tape holds and whether the last death replays as it
 // happened (the frame, the killer and the world's hash, live and replayed);
 // `watch` then shows it (in the window; headless it plays through), for
-// SECONDS of real time when given, else to its end.
+// SECONDS of real time when given, else to its end; a show stopped part way
+// goes on with the next `killcam watch`.
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,11 @@ void killcam(engine::Console& console, const engine::Console::Args& args, std::s
     KillCam* k = KillCam::of(console.world());
     if (!k) {
         console.print("killcam: this run keeps no kill-cam");
+        return;
+    }
+    if (!args.empty() && k->watching()) {  // a show stopped part way goes on
+        const int frames = k->play_through(seconds, console.frame_time);
+        console.print("killcam: showed " + std::to_string(frames) + " frames of the replay");
         return;
     }
     const LevelTape& tape = k->tape();

@@ -207,6 +207,30 @@ frames 3
 screenshot $out/night.png
 CON
 
+# The kill-cam: level 1 on hard, the player walks (W) into the first pack and
+# is shot; the panel with its Watch button, then the replay over the killer's
+# shoulder 1 s before the death, and the killing shot held at the end.
+cat >"$work/killcam.con" <<CON
+option quality highest
+load splash
+difficulty hard
+seconds 7.1
+click Canvas/teammenu/CTForces
+click Canvas/mainmenu/Level1
+frames 20
+seconds 6
+key-down W
+seconds 15
+key-up W
+seconds 41.1
+expect Canvas/LevelFailed/Killed/Watch/Text Label.text "Watch"
+screenshot $out/killcam_panel.png
+killcam watch 6.8
+screenshot $out/killcam.png
+killcam watch 4.5
+screenshot $out/killcam_shot.png
+CON
+
 # shoot WIDTHxHEIGHT SCRIPT: one run of the game's window at that size.
 shoot() {
   local size="$1" script="$2"
@@ -226,11 +250,13 @@ shoot 1280x720 "$work/models.con"
 shoot 1280x720 "$work/enemy.con"
 shoot 1280x720 "$work/night.con"
 shoot 1280x720 "$work/squad.con"
+shoot 1280x720 "$work/killcam.con"
 layout_shots 800x600
 layout_shots 2340x1080
 ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complete.png "$out"/level_failed.png \
   "$out"/options_controls.png "$out"/options_keys.png "$out"/options_game.png \
   "$out"/explosion.png "$out"/level_failed_bomb.png "$out"/night.png \
   "$out"/rifle_in_hand.png "$out"/soldier_5m.png "$out"/enemy_near.png "$out"/squad_following.png \
+  "$out"/killcam_panel.png "$out"/killcam.png "$out"/killcam_shot.png \
   "$out"/menu_800x600.png "$out"/hud_800x600.png "$out"/menu_2340x1080.png "$out"/hud_2340x1080.png \
   "$out"/map_dust1map.png "$out"/map_dust2map.png "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png
