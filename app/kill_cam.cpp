@@ -361,6 +361,7 @@ bool KillCam::show_frame(float real_dt, bool live_input) {
             return false;
         }
     }
+    real_dt = std::min(real_dt, 0.1f);  // a stalled frame (the replay's start) does not rush it
     s.real += double(real_dt);
     if (s.dead()) {
         place_tracer();
