@@ -86,14 +86,51 @@ void digest_object(Digest& d, engine::SceneObject& o) {
 
 // --- recording ---------------------------------------------------------------
 
+std::string record_header(uint64_t seed, float frame_time, int level) {
+    char head[160];
+    std::snprintf(head, sizeof head, "%s %d\nseed %llu\nframe-time %a\nlevel %d\n", magic, input_record_version,
+                  (unsigned long long)seed, double(frame_time), level);
+    return head;
+}
+
+std::string record_end(size_t frames, uint64_t sum) {
+    char tail[80];
+    std::snprintf(tail, sizeof tail, "end %zu %016llx\n", frames, (unsigned long long)sum);
+    return tail;
+}
+
+uint64_t record_sum(uint64_t sum, const char* text, size_t size) {
+    Digest d{sum};
+    d.mix(text, size);
+    return d.h;
+}
+
+void encode_frame(engine::World& world, const std::vector<Input::Event>& applied, std::string& line) {
+    line = "f";
+    put_float(line, world.time.unscaled_delta);
+    if (fpskit::FpsInput* in = player_input(world)) {
+        const fpskit::FpsInput::Injected& j = in->injected;
+        line += " i";
+        put_int(line, j.frames);
+        for (float v : {j.state.move.x, j.state.move.y, j.state.look.x, j.state.look.y})
+            put_float(line, v);
+        put_int(line, flags_of(j.state));
+    }
+    for (const Input::Event& e : applied) {
+        line += " e";
+        for (long long v : {(long long)e.kind, (long long)e.key, (long long)e.down,
+                            (long long)e.phase, (long long)e.axis, (long long)e.id})
+            put_int(line, v);
+        for (float v : {e.v.x, e.v.y, e.value}) put_float(line, v);
+    }
+    line += "\n";
+}
+
 InputRecorder::InputRecorder(engine::World& world, const std::string& path, uint64_t seed,
                              float frame_time, int level)
     : world_(world), path_(path), file_(std::fopen(path.c_str(), "w")) {
     if (!file_) throw engine::DataError("cannot write the input record " + path);
-    char head[160];
-    std::snprintf(head, sizeof head, "%s %d\nseed %llu\nframe-time %a\nlevel %d\n", magic, input_record_version,
-                  (unsigned long long)seed, double(frame_time), level);
-    write(head);
+    write(record_header(seed, frame_time, level));
     line_.reserve(4096);
 }
 
@@ -102,17 +139,14 @@ InputRecorder::~InputRecorder() {
 }
 
 void InputRecorder::write(const std::string& text) {
-    Digest d{sum_};
-    d.mix(text.data(), text.size());
-    sum_ = d.h;
+    sum_ = record_sum(sum_, text.data(), text.size());
     if (std::fputs(text.c_str(), file_) == EOF && !error_) error_ = errno ? errno : EIO;
 }
 
 void InputRecorder::finish() {
     if (!file_) return;
-    char tail[80];
-    std::snprintf(tail, sizeof tail, "end %zu %016llx\n", frames_, (unsigned long long)sum_);
-    if ((std::fputs(tail, file_) == EOF || std::fflush(file_) != 0 || std::ferror(file_)) && !error_)
+    const std::string tail = record_end(frames_, sum_);
+    if ((std::fputs(tail.c_str(), file_) == EOF || std::fflush(file_) != 0 || std::ferror(file_)) && !error_)
         error_ = errno ? errno : EIO;
     if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
     file_ = nullptr;
@@ -120,24 +154,7 @@ void InputRecorder::finish() {
 }
 
 void InputRecorder::latched(const std::vector<Input::Event>& applied) {
-    line_ = "f";
-    put_float(line_, world_.time.unscaled_delta);
-    if (fpskit::FpsInput* in = player_input(world_)) {
-        const fpskit::FpsInput::Injected& j = in->injected;
-        line_ += " i";
-        put_int(line_, j.frames);
-        for (float v : {j.state.move.x, j.state.move.y, j.state.look.x, j.state.look.y})
-            put_float(line_, v);
-        put_int(line_, flags_of(j.state));
-    }
-    for (const Input::Event& e : applied) {
-        line_ += " e";
-        for (long long v : {(long long)e.kind, (long long)e.key, (long long)e.down,
-                            (long long)e.phase, (long long)e.axis, (long long)e.id})
-            put_int(line_, v);
-        for (float v : {e.v.x, e.v.y, e.value}) put_float(line_, v);
-    }
-    line_ += "\n";
+    encode_frame(world_, applied, line_);
     ++frames_;
     write(line_);
 }
@@ -170,7 +187,12 @@ constexpr float max_frame_time = 60.0f;
 
 InputReplay::InputReplay(const std::string& path) {
     const std::string label = "replay " + path;
-    const std::string text = engine::read_data_file(path, label, input_record_limit);
+    parse(engine::read_data_file(path, label, input_record_limit), label);
+}
+
+InputReplay::InputReplay(const std::string& text, const std::string& label) { parse(text, label); }
+
+void InputReplay::parse(const std::string& text, const std::string& label) {
     auto fail = [&](const std::string& why) { throw engine::DataError(label + ": " + why); };
     std::istringstream file(text);
     std::string word;

@@ -41,6 +41,18 @@ inline constexpr int input_record_version = 2;
 // A level played for an hour at 60 frames a second is well under this.
 inline constexpr size_t input_record_limit = size_t(64) << 20;
 
+// The pieces of a record, shared by the file above and the kill-cam's tape
+// in memory (level_tape.h): the header lines, one frame's line as the latch
+// applied it (`line` is reused, so a frame allocates nothing once it is big
+// enough), the end line, and the checksum the end line carries over every
+// line before it.
+std::string record_header(uint64_t seed, float frame_time, int level);
+void encode_frame(engine::World& world, const std::vector<platform::input::Input::Event>& applied,
+                  std::string& line);
+std::string record_end(size_t frames, uint64_t sum);
+inline constexpr uint64_t record_sum_start = 1469598103934665603ull;
+uint64_t record_sum(uint64_t sum, const char* text, size_t size);
+
 class InputRecorder final : public platform::input::Input::Tap {
 public:
     // Opens FILE and writes the header; a DataError when it cannot be written.
@@ -59,7 +71,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string line_;
     size_t frames_ = 0;
-    uint64_t sum_ = 1469598103934665603ull;  // FNV-1a of all written
+    uint64_t sum_ = record_sum_start;  // FNV-1a of all written
     int error_ = 0;  // the first write's failure (errno)
 };
 
@@ -67,6 +79,8 @@ class InputReplay final : public platform::input::Input::Tap {
 public:
     // Reads FILE; a DataError when it is missing, of another version or bad.
     explicit InputReplay(const std::string& path);
+    // Reads a record held in memory, `label` naming it in messages.
+    InputReplay(const std::string& text, const std::string& label);
 
     uint64_t seed() const { return seed_; }
     float frame_time() const { return frame_time_; }
@@ -79,6 +93,7 @@ public:
     void before_latch(platform::input::Input& in) override;
 
 private:
+    void parse(const std::string& text, const std::string& label);
     struct Frame {
         float dt = 0;
         bool injected = false;

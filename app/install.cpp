@@ -9,6 +9,8 @@
 
 namespace app {
 
+void install_kill_cam_commands();
+
 void install() {
     engine::install();
     platform::install();
@@ -16,6 +18,7 @@ void install() {
     Flen::install();
     Vektra::install();
     game::install();
+    install_kill_cam_commands();
 }
 
 }  // namespace app

@@ -8,7 +8,8 @@ namespace app {
 // services: render hooks), the platform packages (advertising and input: input
 // hooks; loading and sound: end hooks), the shooter kit (its crowd: the
 // simulation stage), the tweens (each world starts without a dispatcher), the
-// indicators and the game (which fills the kit's table of hooks). A world's
+// indicators and the game (which fills the kit's table of hooks), then the
+// executable's own console commands (the kill-cam's). A world's
 // services are made in this order, so it is the order of the hooks inside each
 // stage of the frame. Calling it again changes nothing.
 void install();

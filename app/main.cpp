@@ -17,6 +17,7 @@
 #include "app/check_nav.h"
 #include "app/input_record.h"
 #include "app/install.h"
+#include "app/kill_cam.h"
 #include "app/options.h"
 #include "app/report/point_recorder.h"
 #include "app/report/report.h"
@@ -283,6 +284,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (opt.level_given && !opt.autopilot && !start_level(world, opt.level)) return 2;
+        // The player's own runs keep the kill-cam's tape (the bot's keep their own records).
+        if (!opt.autopilot && !replay)
+            app::KillCam::attach(world, window && opt.exec.empty() && !opt.frames && !opt.seconds);
         if (opt.autopilot || replay) {
             startup.reset();
             try {

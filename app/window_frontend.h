@@ -6,10 +6,12 @@
 // that loads it (the executable exports its symbols).
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 
 namespace engine {
+class Camera;
 class World;
 }
 
@@ -25,6 +27,23 @@ public:
     virtual int run_until(const Options& options, engine::World& world,
                           std::function<bool()> done) = 0;
 };
+
+// A world the window shows for a while in place of the one it runs (the
+// kill-cam's replay), through two calls:
+//  - `show`, set by the window while it is open: whoever shows a world calls it
+//    with the world (and again with none before that world goes); from then on
+//    the window draws each frame that world steps, from `view` when set (a
+//    camera of that world, enabled or not) else from the world's own cameras,
+//    with `caption` at the foot of the screen and none of the world's interface;
+//  - `step`, set by whoever shows a world when the window's own loop should
+//    drive it: the window then calls it once a frame with the frame's real
+//    delta instead of stepping its world; it latches the input, steps the shown
+//    world when due and answers false once the show is over.
+struct ShownWorld {
+    std::function<void(engine::World* world, const engine::Camera* view, const std::string& caption)> show;
+    std::function<bool(float real_delta)> step;
+};
+ShownWorld& shown_world();
 
 // The module's one entry point: opens the window, or none (after a log line
 // saying why).

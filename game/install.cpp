@@ -26,6 +26,7 @@
 #include "game/ui/objective_label.h"
 #include "game/ui/touch_controls_shown.h"
 #include "game/ui/ui_custom.h"
+#include "game/ui/watch_replay.h"
 
 namespace game {
 ENGINE_TYPE_DECLARE(bannerbottom2);
@@ -60,6 +61,7 @@ ENGINE_TYPE_DECLARE(ObjectiveText);
 ENGINE_TYPE_DECLARE(ObjectiveLabel);
 ENGINE_TYPE_DECLARE(TouchControlsShown);
 ENGINE_TYPE_DECLARE(UI_Custom);
+ENGINE_TYPE_DECLARE(WatchReplay);
 }  // namespace game
 namespace game {
 void install_sound_settings_asset();
@@ -104,6 +106,7 @@ void install() {
     engine::add_type<ObjectiveLabel>();
     engine::add_type<TouchControlsShown>();
     engine::add_type<UI_Custom>();
+    engine::add_type<WatchReplay>();
     install_sound_settings_asset();
     install_map_mode_commands();
     kit::install_kit_hooks();

@@ -34,6 +34,11 @@ engine::Ref<DirectionRegister>& DirectionRegister::instance_slot() {
     return instance;
 }
 
+engine::Ref<DirectionRegister> DirectionRegister::exchange_instance(engine::Ref<DirectionRegister> other) {
+    std::swap(instance_slot(), other);
+    return other;
+}
+
 DirectionRegister* DirectionRegister::Instance() {
     DirectionRegister* r = instance_slot().get();
     // One whose object is on its way out counts as gone.

@@ -43,6 +43,9 @@ public:
 
     // The live register, or none.
     static DirectionRegister* Instance();
+    // Puts `other` in the instance's place and returns the one that was there:
+    // a replay of a level runs with a register of its own.
+    static engine::Ref<DirectionRegister> exchange_instance(engine::Ref<DirectionRegister> other);
 
     // The templates, indexed by DirectionIndicatorType; an entry may be empty.
     std::vector<engine::Ref<engine::SceneObject>> directionIndicators;

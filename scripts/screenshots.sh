@@ -267,6 +267,29 @@ player-goto 5 12 5
 frames 3
 screenshot $out/pickup_taken.png
 CON
+# The kill-cam: level 1 on hard, the player walks (W) into the first pack and
+# is shot; the panel with its Watch button, then the replay over the killer's
+# shoulder 1 s before the death, and the killing shot held at the end.
+cat >"$work/killcam.con" <<CON
+option quality highest
+load splash
+difficulty hard
+seconds 7.1
+click Canvas/teammenu/CTForces
+click Canvas/mainmenu/Level1
+frames 20
+seconds 6
+key-down W
+seconds 15
+key-up W
+seconds 41.1
+expect Canvas/LevelFailed/Killed/Watch/Text Label.text "Watch"
+screenshot $out/killcam_panel.png
+killcam watch 6.8
+screenshot $out/killcam.png
+killcam watch 4.5
+screenshot $out/killcam_shot.png
+CON
 
 # shoot WIDTHxHEIGHT SCRIPT: one run of the game's window at that size.
 shoot() {
@@ -289,6 +312,7 @@ shoot 1280x720 "$work/arsenal.con"
 shoot 1280x720 "$work/night.con"
 shoot 1280x720 "$work/squad.con"
 shoot 1280x720 "$work/grenade.con"
+shoot 1280x720 "$work/killcam.con"
 layout_shots 800x600
 layout_shots 2340x1080
 # The report shoots its map in the window itself (through xvfb-run when there
@@ -301,6 +325,7 @@ ls -l "$out"/menu.png "$out"/level.png "$out"/firefight.png "$out"/level_complet
   "$out"/rifle_in_hand.png "$out"/soldier_5m.png "$out"/enemy_near.png "$out"/squad_following.png \
   "$out"/pistol_in_hand.png "$out"/aiming_down_sights.png \
   "$out"/grenade_arc.png "$out"/grenade_blast.png "$out"/pickup.png "$out"/pickup_taken.png \
+  "$out"/killcam_panel.png "$out"/killcam.png "$out"/killcam_shot.png \
   "$out"/menu_800x600.png "$out"/hud_800x600.png "$out"/menu_2340x1080.png "$out"/hud_2340x1080.png \
   "$out"/map_dust1map.png "$out"/map_dust2map.png "$out"/map_kvitalymap.png "$out"/map_kvofficemap.png \
   "$out"/level_report.png

@@ -183,6 +183,15 @@ void BehaviourManager::reset() {
 }
 
 // Each world starts without a manager.
+void BehaviourManager::swap_class_state(ClassState& other) {
+    std::swap(instance, other.instance);
+    std::swap(ApplicationQuit, other.application_quit);
+    std::swap(onEvents, other.events);
+    std::swap(onBeginRender, other.begin_render);
+    std::swap(wrappers_, other.wrappers);
+    std::swap(free_wrappers_, other.free_wrappers);
+}
+
 void install_tween_reset() {
     engine::World::on_create([](engine::World&) { BehaviourManager::reset(); });
 }

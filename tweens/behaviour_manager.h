@@ -130,6 +130,10 @@ public:
     static EventList& list(Mode mode);
     // Back to the Absent state (a new world; tests).
     static void reset();
+    // The class-wide state whole, to swap with the live one: a replay of a level
+    // runs in a world of its own with a manager of its own.
+    struct ClassState;
+    static void swap_class_state(ClassState& other);
 
     // Lifecycle.
     void on_created() override;
@@ -156,6 +160,18 @@ private:
 
     static inline std::vector<std::unique_ptr<OnceWrapper>> wrappers_;
     static inline std::vector<OnceWrapper*> free_wrappers_;
+
+public:
+    struct ClassState {
+        engine::Ref<BehaviourManager> instance;
+        bool application_quit = false;
+        std::array<EventList, mode_count> events;
+        void (*begin_render)() = nullptr;
+        std::vector<std::unique_ptr<OnceWrapper>> wrappers;
+        std::vector<OnceWrapper*> free_wrappers;
+    };
+
+private:
 
     uint64_t pre_cull_id_ = 0;
     uint64_t begin_rendering_id_ = 0;

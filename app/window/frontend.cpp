@@ -124,7 +124,12 @@ Frontend::Frontend(Window& window, engine::World& world)
         engine::Log::info("Window: the graphics driver keeps no time; \"auto\" quality times the processor");
 
     platform::input::Input::instance().set_backend(&input_);
-    world.service<engine::Cameras>().draw = [this](engine::Camera& c) { draw_camera(c); };
+    world.service<engine::Cameras>().draw = [this](engine::Camera& c) {
+        if (!shown_) draw_camera(world_, c);
+    };
+    app::shown_world().show = [this](engine::World* w, const engine::Camera* view, const std::string& caption) {
+        show_world(w, view, caption);
+    };
     // Subscribed after the world's own services: these run after the latch,
     // after the cameras' pass and after the end-of-frame waits.
     input_hook_ = world.input_hooks.subscribe([this] {
@@ -168,6 +173,8 @@ Frontend::Frontend(Window& window, engine::World& world)
 }
 
 Frontend::~Frontend() {
+    show_world(nullptr, nullptr, "");
+    app::shown_world().show = nullptr;
     engine::Application::instance().set_opener(nullptr);
     engine::Application::instance().set_render_quality(-1);
     if (audio_installed_)
@@ -192,24 +199,81 @@ Frontend::~Frontend() {
     g_active = nullptr;
 }
 
-void Frontend::draw_camera(engine::Camera& camera) {
+void Frontend::draw_camera(engine::World& world, const engine::Camera& camera) {
     auto t0 = Clock::now();
     bool first = !frame_begun_;
     if (first) {
         window_.bind_target();
         frame_begun_ = true;
     }
-    scene_.draw_camera(camera, world_.service<engine::Renderers>(),
-                       &world_.service<engine::ParticleEmitters>(),
-                       &world_.service<engine::PointLights>(),
-                       world_.service<engine::Environments>().current(), textures_,
+    scene_.draw_camera(camera, world.service<engine::Renderers>(),
+                       &world.service<engine::ParticleEmitters>(),
+                       &world.service<engine::PointLights>(),
+                       world.service<engine::Environments>().current(), textures_,
                        first || !camera.overlay);
     stats_.scene_draws += double(scene_.draw_calls());
     stats_.scene_triangles += double(scene_.triangles());
     frame_draw_ += seconds_between(t0, Clock::now());
 }
 
+// Drawn from the shown world's frames instead: the running world's draw nothing.
+void Frontend::show_world(engine::World* w, const engine::Camera* view, const std::string& caption) {
+    if (shown_) {
+        shown_->service<engine::Cameras>().draw = nullptr;
+        shown_->render_hooks.unsubscribe(shown_render_hook_);
+    }
+    shown_ = w;
+    shown_view_ = view;
+    shown_caption_ = caption;
+    frame_begun_ = false;
+    if (!w) return;
+    w->service<engine::Cameras>().draw = [this](engine::Camera& c) {
+        if (!shown_view_) draw_camera(*shown_, c);
+    };
+    // After the world's own cameras' pass.
+    shown_render_hook_ = w->render_hooks.subscribe([this] { finish_shown_frame(); });
+}
+
+void Frontend::finish_shown_frame() {
+    auto t0 = Clock::now();
+    if (shown_view_) draw_camera(*shown_, *shown_view_);
+    if (!frame_begun_) {
+        window_.bind_target();
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    frame_begun_ = false;
+    int w = window_.width(), h = window_.height();
+    overlay_.collect_log();
+    ui_.begin(w, h);
+    draw_caption(w, h);
+    overlay_.draw(ui_, fonts_, w, h);
+    ui_.end();
+    window_.present();
+    window_.mark_drawn();
+    ++stats_.frames;
+    frame_draw_ = seconds_between(t0, Clock::now());
+    stats_.draw_seconds += frame_draw_;
+}
+
+// The shown world's caption in a band at the foot of the screen, and a thin
+// frame round the picture, so that it never reads as the live game.
+void Frontend::draw_caption(int w, int h) {
+    const engine::Color band{0, 0, 0, 0.6f}, edge{0.85f, 0.15f, 0.1f, 1};
+    const float fw = float(w), fh = float(h), t = 4;
+    ui_.rect(0, 0, fw, t, edge);
+    ui_.rect(0, fh - t, fw, t, edge);
+    ui_.rect(0, 0, t, fh, edge);
+    ui_.rect(fw - t, 0, t, fh, edge);
+    if (shown_caption_.empty()) return;
+    const float bh = std::max(40.0f, fh * 0.07f);
+    ui_.rect(t, t, fw - 2 * t, bh, band);
+    ui_.text(fonts_.atlas("Bold", int(bh * 0.5f)), shown_caption_, t, t, fw - 2 * t, bh,
+             engine::TextAlignment::MiddleCenter, {1, 0.92f, 0.85f, 1}, false);
+}
+
 void Frontend::finish_frame() {
+    if (shown_) return;  // the shown world's frames are drawn instead
     auto t0 = Clock::now();
     if (!frame_begun_) {  // no camera: the interface draws over black
         window_.bind_target();
@@ -371,7 +435,12 @@ void Frontend::play() {
     auto next = last;
     float delta = 1.0f / 60.0f;
     while (!world_.quit_requested() && !quit_ && !console_.quit_requested()) {
-        world_.step_frame(delta);
+        app::ShownWorld& shown = app::shown_world();
+        if (shown.step) {
+            if (!shown.step(delta)) shown.step = nullptr;
+        } else {
+            world_.step_frame(delta);
+        }
         if (done_ && done_()) break;
         run_typed_commands();
         // The game's target rate; without one, the display's (waiting for it

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/window_frontend.h"
 #include "app/window/auto_quality.h"
 #include "app/window/console_overlay.h"
 #include "app/window/font.h"
@@ -118,8 +119,12 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    void draw_camera(engine::Camera& camera);
+    void draw_camera(engine::World& world, const engine::Camera& camera);
     void finish_frame();
+    // A world shown in place of the running one (ShownWorld).
+    void show_world(engine::World* world, const engine::Camera* view, const std::string& caption);
+    void finish_shown_frame();
+    void draw_caption(int width, int height);
     void run_typed_commands();
     void play();
     void set_console(bool open);
@@ -146,6 +151,10 @@ private:
     std::function<bool()> done_;
     std::vector<std::string> typed_;
     engine::CallbackList<>::Id input_hook_ = 0, render_hook_ = 0, end_hook_ = 0;
+    engine::World* shown_ = nullptr;
+    const engine::Camera* shown_view_ = nullptr;
+    std::string shown_caption_;
+    engine::CallbackList<>::Id shown_render_hook_ = 0;
     Clock::time_point frame_start_{};
     double frame_cpu_start_ = 0;
     double frame_draw_ = 0;

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 struct LogState {
+    int quiet = 0;  // QuietLog scopes alive
     bool to_stderr = true;
     LogLevel stderr_level = LogLevel::info;
     std::FILE* file = nullptr;
@@ -63,6 +64,7 @@ std::string printable_line(std::string_view text) {
 
 void Log::write(LogLevel level, std::string_view raw) {
     LogState& s = state();
+    if (s.quiet > 0 && level == LogLevel::info) return;
     const std::string line = printable_line(raw);
     const std::string_view text = line;
     std::string_view name = log_level_name(level);
@@ -125,5 +127,8 @@ size_t LogCapture::count(std::string_view text) const {
         return l.text.find(text) != std::string::npos;
     }));
 }
+
+QuietLog::QuietLog() { ++state().quiet; }
+QuietLog::~QuietLog() { --state().quiet; }
 
 }  // namespace engine

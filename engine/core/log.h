@@ -38,6 +38,17 @@ public:
     static void set_stderr_level(LogLevel level);
 };
 
+// While one lives, info lines are dropped (written nowhere, captured by
+// nobody); warnings and worse still go out. A replay of a level runs under one:
+// its lines have been written once already. Scopes nest.
+class QuietLog {
+public:
+    QuietLog();
+    ~QuietLog();
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
+
 // Collects every line written while it lives. Captures nest.
 class LogCapture {
 public:

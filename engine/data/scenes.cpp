@@ -90,6 +90,7 @@ SceneObject& Scenes::prefab(std::string_view name) {
 void Scenes::replace_scene(std::vector<SceneObject*> roots, std::string name) {
     WorldInternal::replace_roots(world_, std::move(roots));
     scene_name_ = std::move(name);
+    ++loads_;
     Log::info("Scene \"" + scene_name_ + "\" loaded");
 }
 

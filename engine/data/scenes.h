@@ -22,6 +22,9 @@ public:
     ~Scenes() override;
 
     const std::string& scene_name() const { return scene_name_; }
+    // Scenes that have replaced the one before so far (a reload of the same
+    // scene counts too).
+    uint64_t loads() const { return loads_; }
     // Replaces the current scene now; raises a DataError on bad data (the old
     // scene stays when the new one cannot be read).
     void load_scene_now(std::string_view name);
@@ -48,6 +51,7 @@ private:
     World& world_;
     CallbackList<>::Id hook_ = 0;
     std::string scene_name_;
+    uint64_t loads_ = 0;
     std::string pending_scene_;
     std::unique_ptr<SceneLoad> background_load_;
     std::unique_ptr<SceneLoad> finished_load_;  // the last finished load, readable until the next

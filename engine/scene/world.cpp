@@ -511,6 +511,7 @@ void World::delete_subtree(SceneObject* o) {
 
 void World::step_frame(float unscaled_delta) {
     Scope scope(*this);
+    time_at_frame_start_ = time;
     time.unscaled_delta = unscaled_delta;
     if (!(time.time_scale >= 0.0f)) time.time_scale = 0.0f;  // negative or NaN
     time.time_scale = std::min(time.time_scale, max_time_scale);

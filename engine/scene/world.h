@@ -56,7 +56,13 @@ public:
     };
 
     Time time;
+    // The clock as the current frame began, before its delta was added.
+    const Time& time_at_frame_start() const { return time_at_frame_start_; }
     Scheduler& scheduler() { return scheduler_; }
+    // Scaled time not yet run as fixed steps: with `time`, the world's whole
+    // clock (a replay starts a second world on the clock of the first).
+    double fixed_accumulator() const { return fixed_accumulator_; }
+    void set_fixed_accumulator(double seconds) { fixed_accumulator_ = seconds; }
 
     template <typename T>
     T& service() {
@@ -204,6 +210,7 @@ private:
     std::vector<Behaviour*> pending_start_;
     std::vector<ObjectId> destroy_objects_, destroy_components_;
     double fixed_accumulator_ = 0.0;
+    Time time_at_frame_start_;
     size_t object_count_ = 0;
     uint64_t objects_made_ = 0;
     bool quit_requested_ = false;

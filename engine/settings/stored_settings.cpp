@@ -429,6 +429,19 @@ void StoredSettings::open_fresh(const std::string& path) {
     mark_dirty();
 }
 
+void StoredSettings::open_scratch(const StoredSettings& from) {
+    if (locked_) release_lock(path_);
+    locked_ = false;
+    read_only_ = false;
+    aside_pending_ = false;
+    path_.clear();
+    values_ = from.values_;
+    saved_ = values_;
+    dirty_ = false;
+    scratch_ = true;
+    ++revision_;
+}
+
 void StoredSettings::forget_changes() {
     if (!dirty_) return;
     values_ = saved_;
@@ -441,6 +454,7 @@ void StoredSettings::open_store(const std::string& given_path, bool read) {
     if (locked_) release_lock(path_);
     locked_ = false;
     read_only_ = false;
+    scratch_ = false;
     values_.clear();
     saved_.clear();
     dirty_ = false;
@@ -511,6 +525,7 @@ void StoredSettings::open_store(const std::string& given_path, bool read) {
 }
 
 bool StoredSettings::save() {
+    if (scratch_) return true;
     if (path_.empty()) {
         Log::error(std::string(kLogPrefix) + "cannot save: no store file was opened");
         return false;
@@ -645,9 +660,19 @@ std::string StoredSettings::default_path() {
     return "./fireteam-settings.json";
 }
 
+namespace {
+StoredSettings* g_store_in_use = nullptr;
+}  // namespace
+
 StoredSettings& stored_settings() {
     static StoredSettings instance;
-    return instance;
+    return g_store_in_use ? *g_store_in_use : instance;
 }
+
+UseStoredSettings::UseStoredSettings(StoredSettings& store) : previous_(g_store_in_use) {
+    g_store_in_use = &store;
+}
+
+UseStoredSettings::~UseStoredSettings() { g_store_in_use = previous_; }
 
 }  // namespace engine

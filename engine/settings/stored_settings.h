@@ -38,6 +38,11 @@ public:
     // open() without reading: the store starts empty and its first save replaces the file
     // (refused, as by open(), for anything but a regular file or nothing).
     void open_fresh(const std::string& path);
+    // A store of no file with the values `from` holds in memory now: a replay of
+    // a level plays on one. It never writes (saves succeed and write nothing) and
+    // takes no lock; opening a file later makes it an ordinary store again.
+    void open_scratch(const StoredSettings& from);
+    bool scratch() const { return scratch_; }
     StoredSettings() = default;
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
@@ -109,12 +114,27 @@ private:
     Clock::time_point dirty_since_{};
     bool locked_ = false;
     bool read_only_ = false;
+    bool scratch_ = false;
     // The store file could not be read nor moved aside at open; it is moved before the
     // next write so that it is never replaced.
     bool aside_pending_ = false;
 };
 
 // The process-wide store. The runner opens it at start and saves it at normal exit.
+// While a UseStoredSettings scope lives, the store it names answers instead.
 StoredSettings& stored_settings();
+
+// Makes `store` the one stored_settings() answers until the scope ends (a replay's
+// scratch store while the replay steps); the one before comes back.
+class UseStoredSettings {
+public:
+    explicit UseStoredSettings(StoredSettings& store);
+    ~UseStoredSettings();
+    UseStoredSettings(const UseStoredSettings&) = delete;
+    UseStoredSettings& operator=(const UseStoredSettings&) = delete;
+
+private:
+    StoredSettings* previous_;
+};
 
 }  // namespace engine

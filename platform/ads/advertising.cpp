@@ -59,6 +59,11 @@ void Advertising::reset() {
     slot().reset();
 }
 
+std::unique_ptr<Advertising> Advertising::exchange(std::unique_ptr<Advertising> other) {
+    std::swap(slot(), other);
+    return other;
+}
+
 int64_t Advertising::frame_now() {
     return engine::World::exists() ? engine::World::current().time.frame_count : 0;
 }

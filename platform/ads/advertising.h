@@ -25,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     static Advertising* existing();
     // Drops the instance (screen, callbacks, call record, simulator settings): tests.
     static void reset();
+    // Puts `other` in the instance's place and returns the one that was there
+    // (none when none was made): a replay runs with an instance of its own.
+    static std::unique_ptr<Advertising> exchange(std::unique_ptr<Advertising> other);
 
     // --- what the game calls ------------------------------------------------
     void initialise();

@@ -145,6 +145,7 @@ public:
     void touch_event(int id, TouchPhase phase, engine::Vec2 position, bool later = false);
     void set_axis(Axis a, float value);
     void set_backend(Backend* backend) { backend_ = backend; }
+    Backend* backend() const { return backend_; }
     // Whether a touch with this id is live (latched) or has a begin queued.
     bool touch_active_or_queued(int id) const;
 
@@ -180,8 +181,15 @@ public:
         virtual void latched(const std::vector<Event>&) {}
     };
     void set_tap(Tap* tap) { tap_ = tap; }
+    Tap* tap() const { return tap_; }
     // Queues an event for the next latch as a backend would.
     void queue(const Event& e) { push(e, false); }
+    // Forgets the events queued for the next latches (a copy of the input that
+    // a replay starts from: its tape brings them again).
+    void drop_queued() {
+        pending_.clear();
+        later_.clear();
+    }
 
 private:
     Input();

@@ -57,6 +57,11 @@ void LoadingScreen::reset() {
     slot().reset();
 }
 
+std::unique_ptr<LoadingScreen> LoadingScreen::exchange(std::unique_ptr<LoadingScreen> other) {
+    std::swap(slot(), other);
+    return other;
+}
+
 const char* LoadingScreen::status_name(Status s) {
     switch (s) {
         case Status::idle:

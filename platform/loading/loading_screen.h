@@ -21,6 +21,7 @@
 // The package owns the world's background load: nothing else starts one.
 // The per-frame work runs from each world's end hooks. Dropping the registrations
 // clears the list; ids handed out before a drop are never reused.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ public:
     static LoadingScreen* existing();
     // Drops the instance and its registrations (tests).
     static void reset();
+    // Puts `other` in the instance's place and returns the one that was there
+    // (none when none was made): a replay runs with an instance of its own.
+    static std::unique_ptr<LoadingScreen> exchange(std::unique_ptr<LoadingScreen> other);
 
     void load(std::string_view target, bool manual_activation, std::string_view loading_scene);
 

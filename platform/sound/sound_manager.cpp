@@ -69,6 +69,11 @@ void SoundManager::reset() {
     slot().reset();
 }
 
+std::unique_ptr<SoundManager> SoundManager::exchange(std::unique_ptr<SoundManager> other) {
+    std::swap(slot(), other);
+    return other;
+}
+
 SoundManager::SoundManager() : backend_(std::make_unique<RecordingBackend>()) {}
 
 void SoundManager::start() {

@@ -40,6 +40,9 @@ public:
     static SoundManager* existing();
     // Drops the manager, its voices and clips: the next use starts afresh (tests).
     static void reset();
+    // Puts `other` in the instance's place and returns the one that was there
+    // (none when none was made): a replay runs with an instance of its own.
+    static std::unique_ptr<SoundManager> exchange(std::unique_ptr<SoundManager> other);
 
     // The interface sound: clip `name` once, not pausable, at the corrected sound
     // volume, muted while sound is muted. Returns the voice, or 0 when nothing plays.
