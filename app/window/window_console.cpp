@@ -27,6 +27,8 @@
 //   frame-stats [reset]                 print the frame time split and the scene's draws and
 //                                       triangles per frame so far (or start afresh)
 //   render-quality                      print the render quality in use: "render quality N (name)"
+//   render-scale [S|auto]               print the share of the window's size the 3D pass draws
+//                                       at ("render scale 0.80"), or fix it (0.25 to 1)
 //   render-flat on|off                  draw the flat-lit pass the lowest quality is measured
 //                                       against (no texture, sky or shadows), or the quality again
 //   window-click X Y [BUTTON]           a mouse click (button 0 left, 1 right) as SDL events
@@ -46,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -620,6 +623,27 @@ void install_window_commands() {
             if (args[0] != "on" && args[0] != "off") throw DataError("usage: render-flat on|off");
             frontend("render-flat").scene_renderer().set_flat_reference(args[0] == "on");
         });
+    Console::add(Console::Command{
+        "render-scale", "render-scale [S|auto]",
+        "print the share of the window's size the 3D pass draws at, or fix it (0.25 to 1)",
+        0, 1, [](Console& c, const Console::Args& args, std::string_view) {
+            Frontend& f = frontend("render-scale");
+            if (args.empty()) {
+                need_frame(f, "render-scale");
+                char text[32];
+                std::snprintf(text, sizeof text, "render scale %.2f", double(f.render_scale()));
+                c.print(text);
+            } else if (args[0] == "auto") {
+                f.set_render_scale(0);
+            } else {
+                char* end = nullptr;
+                std::string a(args[0]);
+                double v = std::strtod(a.c_str(), &end);
+                if (end == a.c_str() || *end || !(v >= 0.25 && v <= 1.0))
+                    throw DataError("usage: render-scale [S|auto] (S from 0.25 to 1)");
+                f.set_render_scale(float(v));
+            }
+        }});
     Console::add_command("frame-stats", "frame-stats [reset]",
                          "print the frame time split and the scene's draws and triangles per frame "
                          "so far (or start afresh)",
