@@ -170,6 +170,7 @@ void SceneRenderer::destroy() {
     current_ = nullptr;
     quality_level_ = -1;
     shadow_map_.destroy();
+    shadow_batches_.destroy();
     for (GLuint* p : {&line_program_, &depth_program_, &full_sky_.program, &lean_sky_.program}) {
         if (*p) gl::DeleteProgram(*p);
         *p = 0;
@@ -434,33 +435,44 @@ void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Ren
     const engine::Frustum view = engine::Frustum::from_view_projection(
         camera.projection_matrix() * camera.view_matrix());
     const float sun_height = std::max(lighting.sun.y, 0.25f);
-    for (const engine::Renderer* r : renderers.all()) {
-        if (!r->active_and_enabled()) continue;
-        auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
-        if (!mesh || mesh->view_model || mesh->drawn_material().color.a < 0.999f) continue;
-        engine::Bounds b = mesh->world_bounds();
+    auto may_cast = [&](const engine::Bounds& b) {
         Vec3 d = b.center - centre;
         float along = engine::dot(d, lighting.sun);
         Vec3 across = d - lighting.sun * along;
         float extent = engine::length(b.extents);
-        if (engine::length(across) > reach + extent || along < -(reach + extent)) continue;
+        if (engine::length(across) > reach + extent || along < -(reach + extent)) return false;
         Vec3 fall = lighting.sun * -std::min(reach, (b.size().y + 1.0f) / sun_height);
         engine::Bounds swept = engine::Bounds::from_min_max(
             engine::min(b.min(), b.min() + fall), engine::max(b.max(), b.max() + fall));
-        if (!view.may_see(swept)) continue;
-        Mat4 lm = shadow_fit_.projection * mesh->transform().local_to_world();
+        return view.may_see(swept);
+    };
+    auto cast = [&](const Mesh& m) {
+        gl::BindVertexArray(m.vao);
+        gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++draw_calls_;
+        triangles_ += size_t(m.count / 3);
+    };
+    // Every caster goes past the still ones' cells, seen or not; the ones that
+    // move draw on their own, the cells after them.
+    shadow_batches_.begin_frame();
+    for (const engine::Renderer* r : renderers.all()) {
+        if (!r->active_and_enabled()) continue;
+        auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
+        if (!mesh || mesh->view_model || mesh->drawn_material().color.a < 0.999f) continue;
+        const Mat4 world = mesh->transform().local_to_world();
+        if (shadow_batches_.add(*mesh, world) || !may_cast(mesh->world_bounds())) continue;
+        Mat4 lm = shadow_fit_.projection * world;
         gl::UniformMatrix4fv(u_depth_light_model_, 1, GL_FALSE, lm.m);
-        auto cast = [&](const Mesh& m) {
-            gl::BindVertexArray(m.vao);
-            gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-            ++draw_calls_;
-            triangles_ += size_t(m.count / 3);
-        };
         if (const engine::Model* model = mesh->drawn_model())
             for (const Mesh& m : model_meshes(*model)) cast(m);
         else
             cast(meshes_[int(mesh->shape)]);
     }
+    shadow_batches_.end_frame();
+    gl::UniformMatrix4fv(u_depth_light_model_, 1, GL_FALSE, shadow_fit_.projection.m);
+    for (const ShadowBatches::Cell& cell : shadow_batches_.cells())
+        if (cell.count > 0 && may_cast(cell.bounds))
+            cast(Mesh{cell.vao, 0, 0, cell.count});
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     gl::Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);

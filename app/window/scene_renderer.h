@@ -6,7 +6,8 @@
 // gradient with the sun's disc behind everything. The render quality the
 // frontend picks (render_quality.h) chooses the cheaper paths. What lies wholly outside
 // the camera's view volume is not sent (engine/render/frustum.h; the shadow
-// pass keeps its own casters). Opaque things draw first, nearest first,
+// pass keeps its own casters, the still ones merged by ground cells:
+// shadow_batches.h). Opaque things draw first, nearest first,
 // with depth writes, then the sky where nothing was drawn, then translucent ones
 // (alpha below 1) farthest first, then the particles (particle_renderer.h).
 // Models (engine/render/model.h) draw part by part. View-model meshes (the
@@ -21,6 +22,7 @@
 #include "app/window/lighting.h"
 #include "app/window/particle_renderer.h"
 #include "app/window/render_quality.h"
+#include "app/window/shadow_batches.h"
 #include "app/window/shadow_map.h"
 #include "app/window/textures.h"
 #include "engine/core/math/mat4.h"
@@ -135,6 +137,7 @@ private:
     ParticleRenderer particles_;
     ShadowMap shadow_map_;
     ShadowFit shadow_fit_;
+    ShadowBatches shadow_batches_;
     bool drew_shadows_ = false;
     GLuint depth_program_ = 0;
     GLint u_depth_light_model_ = -1;
