@@ -171,7 +171,7 @@ private:
     FrameWork frame_work_;
     GpuTimer gpu_timer_;
     // The 3D pass's own target while it draws below the full size.
-    OffscreenTarget scene_target_;
+    OffscreenTarget scene_target_{true};
     float scale_ = 1, fixed_scale_ = 0;
     bool scaled_ = false;  // this frame's 3D pass draws into scene_target_
     unsigned quality_requests_ = 0;

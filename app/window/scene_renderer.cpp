@@ -192,7 +192,7 @@ SceneRenderer::Sky SceneRenderer::build_sky(const char* fragment_source) {
     k.horizon = at("u_sky_horizon");
     k.fog = at("u_fog_color");
     k.sun = at("u_sun");
-    k.sun_light = at("u_sun_light");
+    k.sun_tint = at("u_sun_tint");
     k.disc = at("u_sun_disc");
     return k;
 }
@@ -229,7 +229,7 @@ SceneRenderer::Surface* SceneRenderer::surface_for(const RenderQuality& q, bool 
     s.lit = at("u_lit");
     s.textured = at("u_textured");
     s.texture = at("u_texture");
-    s.roughness = at("u_roughness");
+    s.gloss = at("u_gloss");
     s.eye = at("u_eye");
     s.sun = at("u_sun");
     s.sun_light = at("u_sun_light");
@@ -354,7 +354,9 @@ void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures)
         const Surface& s = *current_;
         set_model(model);
         gl::Uniform1f(s.lit, 1);
-        gl::Uniform1f(s.roughness, m.roughness);
+        // The highlight: sharper and stronger the smoother the surface.
+        float gloss = 1.0f - std::clamp(m.roughness, 0.0f, 1.0f);
+        gl::Uniform2f(s.gloss, std::exp2(2.0f + 8.0f * gloss), gloss * gloss * 0.6f);
         if (const engine::Model* drawn = mesh->drawn_model()) {
             // Plain colours: the part's own, or the renderer's for a "tint" part.
             gl::Uniform1f(s.textured, 0);
@@ -492,7 +494,8 @@ void SceneRenderer::draw_sky(const engine::Camera& camera, const Lighting& l) {
     uniform3(k.horizon, l.sky_horizon);
     uniform3(k.fog, l.fog_color);
     uniform3(k.sun, l.sun);
-    uniform3(k.sun_light, l.sun_light);
+    Vec3 s = l.sun_light;
+    uniform3(k.sun_tint, s * (1.0f / std::max({s.x, s.y, s.z, 0.001f})));
     gl::Uniform1f(k.disc, l.sun_disc_cos);
     // The lean sky is one colour below the horizon, which the clear drew: only
     // the part above it is drawn. The full sky glows around the sun, below too.

@@ -88,7 +88,7 @@ private:
         bool per_pixel = true, shadows = false, reads_texture = true, flat = false;
         int taps = 1;
         GLint model = -1, view = -1, projection = -1, normal = -1, tiling = -1, color = -1,
-              lit = -1, textured = -1, texture = -1, roughness = -1, eye = -1, sun = -1,
+              lit = -1, textured = -1, texture = -1, gloss = -1, eye = -1, sun = -1,
               sun_light = -1, sky_ambient = -1, ground_ambient = -1, fog_color = -1, fog = -1,
               shadow_matrix = -1, shadow_offset = -1, shadow_map = -1, shadow_params = -1,
               point_count = -1, point = -1, point_light = -1;
@@ -98,7 +98,7 @@ private:
     struct Sky {
         GLuint program = 0;
         GLint forward = -1, right = -1, up = -1, top = -1, horizon = -1, fog = -1, sun = -1,
-              sun_light = -1, disc = -1;
+              sun_tint = -1, disc = -1;
     };
     Surface* surface_for(const RenderQuality& q, bool textured = true, bool flat = false);
     static Sky build_sky(const char* fragment_source);
