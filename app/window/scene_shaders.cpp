@@ -43,7 +43,7 @@ out vec3 v_world;
 #else
 out vec3 v_light;
 #endif
-out float v_depth;  // along the view: fog and the shadows' fade go by it
+out vec3 v_view;  // the distance is taken per pixel: it is not linear across a face
 out vec2 v_uv;
 
 // The point lights' diffuse light at `p` facing `n` (per pixel or per corner).
@@ -73,7 +73,7 @@ void main() {
     v_normal = n;
     v_world = world.xyz;
 #endif
-    v_depth = view.z;  // view space looks along +z
+    v_view = view.xyz;
 #ifdef SHADOWS
     v_shadow = (u_shadow_matrix * vec4(world.xyz + n * u_shadow_offset, 1.0)).xyz;
 #endif
@@ -93,7 +93,7 @@ in vec3 v_world;
 #else
 in vec3 v_light;
 #endif
-in float v_depth;
+in vec3 v_view;
 in vec2 v_uv;
 uniform vec4 u_color;
 uniform float u_lit;          // 0: unlit (sprites)
@@ -161,7 +161,7 @@ vec3 point_light(vec3 n) {
 #endif
 
 void main() {
-    float distance = v_depth;
+    float distance = length(v_view);
     vec4 base = u_color;
     if (u_textured > 0.5) base *= texture(u_texture, v_uv);
     vec3 c = base.rgb;
