@@ -471,6 +471,7 @@ void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Ren
             cast(meshes_[int(mesh->shape)]);
     }
     shadow_batches_.end_frame();
+    shadow_batches_.upload();
     gl::UniformMatrix4fv(u_depth_light_model_, 1, GL_FALSE, shadow_fit_.projection.m);
     for (const ShadowBatches::Cell& cell : shadow_batches_.cells())
         if (cell.count > 0 && may_cast(cell.bounds))

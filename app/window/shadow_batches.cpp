@@ -62,7 +62,7 @@ bool ShadowBatches::add(const engine::MeshRenderer& mesh, const engine::Mat4& wo
         c.world = world;
         c.model = mesh.drawn_model();
         c.shape = mesh.shape;
-        c.still = 0;
+        c.still = 1;  // this frame is the first in the pose
         return false;
     }
     if (c.cell >= 0) return true;
@@ -111,23 +111,24 @@ void ShadowBatches::load_primitives() {
     }
 }
 
-// The members' triangles in world space, in one buffer (made on the first merge).
+// The members' triangles in world space, in one list.
 void ShadowBatches::merge(Cell& cell) {
     cell.dirty = false;
+    cell.merged = true;
     load_primitives();
-    positions_.clear();
-    indices_.clear();
+    cell.positions.clear();
+    cell.indices.clear();
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     auto append = [&](const engine::Mat4& world, const auto& vertices, auto position,
                       const std::vector<uint32_t>& indices) {
-        auto base = uint32_t(positions_.size());
+        auto base = uint32_t(cell.positions.size());
         for (const auto& v : vertices) {
             Vec3 p = world.transform_point(position(v));
             lo = engine::min(lo, p);
             hi = engine::max(hi, p);
-            positions_.push_back(p);
+            cell.positions.push_back(p);
         }
-        for (uint32_t i : indices) indices_.push_back(base + i);
+        for (uint32_t i : indices) cell.indices.push_back(base + i);
     };
     for (const engine::MeshRenderer* m : cell.members) {
         const Caster& c = casters_.find(m)->second;
@@ -141,27 +142,34 @@ void ShadowBatches::merge(Cell& cell) {
                    primitive_indices_[s]);
         }
     }
-    cell.count = GLsizei(indices_.size());
-    cell.bounds = cell.count > 0 ? engine::Bounds::from_min_max(lo, hi) : engine::Bounds{};
-    if (cell.count == 0) return;
-    if (!cell.vao) {
-        gl::GenVertexArrays(1, &cell.vao);
-        gl::GenBuffers(1, &cell.vbo);
-        gl::GenBuffers(1, &cell.ibo);
-        gl::BindVertexArray(cell.vao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, cell.vbo);
-        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.ibo);
-        gl::EnableVertexAttribArray(0);
-        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(sizeof(Vec3)), nullptr);
-    } else {
-        gl::BindVertexArray(cell.vao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, cell.vbo);
+    cell.bounds = cell.indices.empty() ? engine::Bounds{} : engine::Bounds::from_min_max(lo, hi);
+}
+
+void ShadowBatches::upload() {
+    for (Cell& cell : cells_) {
+        if (!cell.merged) continue;
+        cell.merged = false;
+        cell.count = GLsizei(cell.indices.size());
+        if (cell.count == 0) continue;
+        if (!cell.vao) {  // made on the first upload
+            gl::GenVertexArrays(1, &cell.vao);
+            gl::GenBuffers(1, &cell.vbo);
+            gl::GenBuffers(1, &cell.ibo);
+            gl::BindVertexArray(cell.vao);
+            gl::BindBuffer(GL_ARRAY_BUFFER, cell.vbo);
+            gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.ibo);
+            gl::EnableVertexAttribArray(0);
+            gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(sizeof(Vec3)), nullptr);
+        } else {
+            gl::BindVertexArray(cell.vao);
+            gl::BindBuffer(GL_ARRAY_BUFFER, cell.vbo);
+        }
+        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(cell.positions.size() * sizeof(Vec3)),
+                       cell.positions.data(), GL_STATIC_DRAW);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cell.indices.size() * sizeof(uint32_t)),
+                       cell.indices.data(), GL_STATIC_DRAW);
+        gl::BindVertexArray(0);
     }
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions_.size() * sizeof(Vec3)), positions_.data(),
-                   GL_STATIC_DRAW);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)),
-                   indices_.data(), GL_STATIC_DRAW);
-    gl::BindVertexArray(0);
 }
 
 }  // namespace app::window

@@ -28,9 +28,12 @@ public:
     struct Cell {
         engine::Bounds bounds;  // around its members, world space
         GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei count = 0;      // indices drawn; 0: empty
-        bool dirty = false;
+        GLsizei count = 0;      // indices uploaded; 0: empty
+        bool dirty = false;     // the members changed: merge again
+        bool merged = false;    // merged since the last upload
         std::vector<const engine::MeshRenderer*> members;
+        std::vector<engine::Vec3> positions;  // the members' triangles, world space
+        std::vector<uint32_t> indices;
     };
 
     void destroy();
@@ -42,6 +45,9 @@ public:
     // The frame's casters are in: the ones not seen leave their cells, and the
     // cells that changed are merged again.
     void end_frame();
+    // The cells merged since the last upload into their vertex buffers (needs
+    // the graphics context).
+    void upload();
     const std::vector<Cell>& cells() const { return cells_; }
     // How many casters the cells hold.
     size_t batched() const { return batched_; }
@@ -68,8 +74,6 @@ private:
     // The primitives' positions and triangles, read when a cell is merged.
     std::vector<std::vector<engine::Vec3>> primitive_positions_;
     std::vector<std::vector<uint32_t>> primitive_indices_;
-    std::vector<engine::Vec3> positions_;  // a merge's scratch
-    std::vector<uint32_t> indices_;
 };
 
 }  // namespace app::window
