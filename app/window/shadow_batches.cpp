@@ -1,5 +1,6 @@
 #include "app/window/shadow_batches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -66,8 +67,12 @@ bool ShadowBatches::add(const engine::MeshRenderer& mesh, const engine::Mat4& wo
         return false;
     }
     if (c.cell >= 0) return true;
+    // A caster longer than a cell (a boundary wall, the ground) stays on its
+    // own: in a cell it would stretch the cell's bounds over the whole map.
+    engine::Bounds b = mesh.world_bounds();
+    if (std::max({b.extents.x, b.extents.z}) > 0.5f * cell_size) return false;
     if (++c.still < still_frames) return false;
-    c.cell = cell_for(mesh.world_bounds().center);
+    c.cell = cell_for(b.center);
     Cell& cell = cells_[size_t(c.cell)];
     cell.members.push_back(&mesh);
     cell.dirty = true;

@@ -57,6 +57,13 @@ TEST_F(ShadowBatchesTest, StillCastersJoinTheirCellAfterAFewFrames) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(ShadowBatchesTest, ACasterLongerThanACellStaysOnItsOwn) {
+    MeshRenderer& wall = caster("Wall", {0, 0, 0});
+    wall.transform().set_local_scale({ShadowBatches::cell_size * 2, 3, 0.5f});
+    for (int f = 0; f < 2 * ShadowBatches::still_frames; ++f) EXPECT_EQ(frame({&wall}), 1);
+    EXPECT_EQ(batches.batched(), 0u);
+}
+
 TEST_F(ShadowBatchesTest, AMoverLeavesItsCellAndOneNotAddedIsForgotten) {
     MeshRenderer& a = caster("A", {1, 0, 1});
     MeshRenderer& b = caster("B", {3, 0, 2});
