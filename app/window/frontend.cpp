@@ -193,6 +193,7 @@ Frontend::~Frontend() {
     textures_.destroy();
     ui_.destroy();
     scene_.destroy();
+    scene_target_.destroy();
     gpu_timer_.destroy();
     SDL_SetRelativeMouseMode(SDL_FALSE);
     reap_children();
@@ -203,7 +204,10 @@ void Frontend::draw_camera(engine::World& world, const engine::Camera& camera) {
     auto t0 = Clock::now();
     bool first = !frame_begun_;
     if (first) {
-        window_.bind_target();
+        int w = window_.width(), h = window_.height();
+        scaled_ = scale_ < 1 &&
+                  scene_target_.bind(scaled_side(w, scale_), scaled_side(h, scale_));
+        if (!scaled_) window_.bind_target();
         frame_begun_ = true;
     }
     scene_.draw_camera(camera, world.service<engine::Renderers>(),
@@ -288,6 +292,8 @@ void Frontend::finish_frame() {
             scene_.draw_gizmos(*main, gizmo_draw_);
         }
     }
+    if (scaled_) scene_target_.stretch_to(window_.target(), window_.width(), window_.height());
+    scaled_ = false;
     textures_.set_assets_dir(world_.assets_dir);
     fonts_.set_assets_dir(world_.assets_dir);
     int w = window_.width(), h = window_.height();
@@ -363,7 +369,9 @@ void Frontend::apply_video() {
         auto_quality_.restart(seconds_between(run_start_, Clock::now()));
     }
     int q = opt::choice(opt::Id::Quality);
-    scene_.set_quality_level(q == opt::quality_auto ? auto_quality_.level() : q);
+    bool automatic = q == opt::quality_auto;
+    scene_.set_quality_level(automatic ? auto_quality_.level() : q);
+    scale_ = fixed_scale_ > 0 ? fixed_scale_ : automatic ? auto_quality_.scale() : 1.0f;
     video_started_ = true;
 }
 

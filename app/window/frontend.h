@@ -9,9 +9,10 @@
 //      ` console, F11 full screen, F12 screenshot; F3 gizmos);
 //      The video options that changed are applied here (full screen, window
 //      size) and the render quality picked (the quality option, or with
-//      "auto" the level the frame time allows: auto_quality.h).
+//      "auto" the level and render scale the frame time allows: auto_quality.h).
 //   9. render: each enabled camera in depth order draws the
-//      scene's renderers (the first one clears to its background), then the
+//      scene's renderers (the first one clears to its background; below the
+//      full render scale into a smaller target, then stretched over the frame), then the
 //      interface, the menus' focus outline, the advertising overlay, the frame
 //      rate (the "show_fps" option, over a banner) and the console draw on top,
 //      and the frame is presented.
@@ -36,6 +37,7 @@
 #include "app/window/console_overlay.h"
 #include "app/window/font.h"
 #include "app/window/frame_work.h"
+#include "app/window/offscreen_target.h"
 #include "app/window/gpu_timer.h"
 #include "app/window/scene_renderer.h"
 #include "app/window/sdl_input.h"
@@ -82,6 +84,11 @@ public:
     ConsoleOverlay& console_overlay() { return overlay_; }
     Textures& textures() { return textures_; }
     SceneRenderer& scene_renderer() { return scene_; }
+    // The share of the window's size the 3D pass draws at: "auto"'s choice at
+    // that quality, 1 at a quality the player picked; `set_render_scale` fixes it
+    // (0: back to that choice).
+    void set_render_scale(float scale) { fixed_scale_ = scale; }
+    float render_scale() const { return scale_; }
     const SceneRenderer& scene_renderer() const { return scene_; }
     const UiRenderer& ui_renderer() const { return ui_; }
     void set_gizmos(bool on) { gizmos_ = on; }
@@ -172,6 +179,10 @@ private:
     AutoQuality auto_quality_;
     FrameWork frame_work_;
     GpuTimer gpu_timer_;
+    // The 3D pass's own target while it draws below the full size.
+    OffscreenTarget scene_target_{true};
+    float scale_ = 1, fixed_scale_ = 0;
+    bool scaled_ = false;  // this frame's 3D pass draws into scene_target_
     unsigned quality_requests_ = 0;
     // Where F12 writes its screenshots (--screenshot-dir, or the user's data folder).
     std::string screenshot_dir_;

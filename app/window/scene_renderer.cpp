@@ -170,6 +170,7 @@ void SceneRenderer::destroy() {
     current_ = nullptr;
     quality_level_ = -1;
     shadow_map_.destroy();
+    shadow_batches_.destroy();
     for (GLuint* p : {&line_program_, &depth_program_, &full_sky_.program, &lean_sky_.program}) {
         if (*p) gl::DeleteProgram(*p);
         *p = 0;
@@ -191,7 +192,7 @@ SceneRenderer::Sky SceneRenderer::build_sky(const char* fragment_source) {
     k.horizon = at("u_sky_horizon");
     k.fog = at("u_fog_color");
     k.sun = at("u_sun");
-    k.sun_light = at("u_sun_light");
+    k.sun_tint = at("u_sun_tint");
     k.disc = at("u_sun_disc");
     return k;
 }
@@ -228,7 +229,7 @@ SceneRenderer::Surface* SceneRenderer::surface_for(const RenderQuality& q, bool 
     s.lit = at("u_lit");
     s.textured = at("u_textured");
     s.texture = at("u_texture");
-    s.roughness = at("u_roughness");
+    s.gloss = at("u_gloss");
     s.eye = at("u_eye");
     s.sun = at("u_sun");
     s.sun_light = at("u_sun_light");
@@ -353,7 +354,9 @@ void SceneRenderer::draw_renderer(const engine::Renderer& r, Textures& textures)
         const Surface& s = *current_;
         set_model(model);
         gl::Uniform1f(s.lit, 1);
-        gl::Uniform1f(s.roughness, m.roughness);
+        // The highlight: sharper and stronger the smoother the surface.
+        float gloss = 1.0f - std::clamp(m.roughness, 0.0f, 1.0f);
+        gl::Uniform2f(s.gloss, std::exp2(2.0f + 8.0f * gloss), gloss * gloss * 0.6f);
         if (const engine::Model* drawn = mesh->drawn_model()) {
             // Plain colours: the part's own, or the renderer's for a "tint" part.
             gl::Uniform1f(s.textured, 0);
@@ -434,33 +437,45 @@ void SceneRenderer::draw_shadows(const engine::Camera& camera, const engine::Ren
     const engine::Frustum view = engine::Frustum::from_view_projection(
         camera.projection_matrix() * camera.view_matrix());
     const float sun_height = std::max(lighting.sun.y, 0.25f);
-    for (const engine::Renderer* r : renderers.all()) {
-        if (!r->active_and_enabled()) continue;
-        auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
-        if (!mesh || mesh->view_model || mesh->drawn_material().color.a < 0.999f) continue;
-        engine::Bounds b = mesh->world_bounds();
+    auto may_cast = [&](const engine::Bounds& b) {
         Vec3 d = b.center - centre;
         float along = engine::dot(d, lighting.sun);
         Vec3 across = d - lighting.sun * along;
         float extent = engine::length(b.extents);
-        if (engine::length(across) > reach + extent || along < -(reach + extent)) continue;
+        if (engine::length(across) > reach + extent || along < -(reach + extent)) return false;
         Vec3 fall = lighting.sun * -std::min(reach, (b.size().y + 1.0f) / sun_height);
         engine::Bounds swept = engine::Bounds::from_min_max(
             engine::min(b.min(), b.min() + fall), engine::max(b.max(), b.max() + fall));
-        if (!view.may_see(swept)) continue;
-        Mat4 lm = shadow_fit_.projection * mesh->transform().local_to_world();
+        return view.may_see(swept);
+    };
+    auto cast = [&](const Mesh& m) {
+        gl::BindVertexArray(m.vao);
+        gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++draw_calls_;
+        triangles_ += size_t(m.count / 3);
+    };
+    // Every caster goes past the still ones' cells, seen or not; the ones that
+    // move draw on their own, the cells after them.
+    shadow_batches_.begin_frame();
+    for (const engine::Renderer* r : renderers.all()) {
+        if (!r->active_and_enabled()) continue;
+        auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
+        if (!mesh || mesh->view_model || mesh->drawn_material().color.a < 0.999f) continue;
+        const Mat4 world = mesh->transform().local_to_world();
+        if (shadow_batches_.add(*mesh, world) || !may_cast(mesh->world_bounds())) continue;
+        Mat4 lm = shadow_fit_.projection * world;
         gl::UniformMatrix4fv(u_depth_light_model_, 1, GL_FALSE, lm.m);
-        auto cast = [&](const Mesh& m) {
-            gl::BindVertexArray(m.vao);
-            gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-            ++draw_calls_;
-            triangles_ += size_t(m.count / 3);
-        };
         if (const engine::Model* model = mesh->drawn_model())
             for (const Mesh& m : model_meshes(*model)) cast(m);
         else
             cast(meshes_[int(mesh->shape)]);
     }
+    shadow_batches_.end_frame();
+    shadow_batches_.upload();
+    gl::UniformMatrix4fv(u_depth_light_model_, 1, GL_FALSE, shadow_fit_.projection.m);
+    for (const ShadowBatches::Cell& cell : shadow_batches_.cells())
+        if (cell.count > 0 && may_cast(cell.bounds))
+            cast(Mesh{cell.vao, 0, 0, cell.count});
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     gl::Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -480,7 +495,8 @@ void SceneRenderer::draw_sky(const engine::Camera& camera, const Lighting& l) {
     uniform3(k.horizon, l.sky_horizon);
     uniform3(k.fog, l.fog_color);
     uniform3(k.sun, l.sun);
-    uniform3(k.sun_light, l.sun_light);
+    Vec3 s = l.sun_light;
+    uniform3(k.sun_tint, s * (1.0f / std::max({s.x, s.y, s.z, 0.001f})));
     gl::Uniform1f(k.disc, l.sun_disc_cos);
     // The lean sky is one colour below the horizon, which the clear drew: only
     // the part above it is drawn. The full sky glows around the sun, below too.

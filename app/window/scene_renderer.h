@@ -6,7 +6,8 @@
 // gradient with the sun's disc behind everything. The render quality the
 // frontend picks (render_quality.h) chooses the cheaper paths. What lies wholly outside
 // the camera's view volume is not sent (engine/render/frustum.h; the shadow
-// pass keeps its own casters). Opaque things draw first, nearest first,
+// pass keeps its own casters, the still ones merged by ground cells:
+// shadow_batches.h). Opaque things draw first, nearest first,
 // with depth writes, then the sky where nothing was drawn, then translucent ones
 // (alpha below 1) farthest first, then the particles (particle_renderer.h).
 // Models (engine/render/model.h) draw part by part. View-model meshes (the
@@ -21,6 +22,7 @@
 #include "app/window/lighting.h"
 #include "app/window/particle_renderer.h"
 #include "app/window/render_quality.h"
+#include "app/window/shadow_batches.h"
 #include "app/window/shadow_map.h"
 #include "app/window/textures.h"
 #include "engine/core/math/mat4.h"
@@ -86,7 +88,7 @@ private:
         bool per_pixel = true, shadows = false, reads_texture = true, flat = false;
         int taps = 1;
         GLint model = -1, view = -1, projection = -1, normal = -1, tiling = -1, color = -1,
-              lit = -1, textured = -1, texture = -1, roughness = -1, eye = -1, sun = -1,
+              lit = -1, textured = -1, texture = -1, gloss = -1, eye = -1, sun = -1,
               sun_light = -1, sky_ambient = -1, ground_ambient = -1, fog_color = -1, fog = -1,
               shadow_matrix = -1, shadow_offset = -1, shadow_map = -1, shadow_params = -1,
               point_count = -1, point = -1, point_light = -1;
@@ -96,7 +98,7 @@ private:
     struct Sky {
         GLuint program = 0;
         GLint forward = -1, right = -1, up = -1, top = -1, horizon = -1, fog = -1, sun = -1,
-              sun_light = -1, disc = -1;
+              sun_tint = -1, disc = -1;
     };
     Surface* surface_for(const RenderQuality& q, bool textured = true, bool flat = false);
     static Sky build_sky(const char* fragment_source);
@@ -135,6 +137,7 @@ private:
     ParticleRenderer particles_;
     ShadowMap shadow_map_;
     ShadowFit shadow_fit_;
+    ShadowBatches shadow_batches_;
     bool drew_shadows_ = false;
     GLuint depth_program_ = 0;
     GLint u_depth_light_model_ = -1;

@@ -99,7 +99,7 @@ uniform vec4 u_color;
 uniform float u_lit;          // 0: unlit (sprites)
 uniform float u_textured;
 uniform sampler2D u_texture;
-uniform float u_roughness;
+uniform vec2 u_gloss;         // the highlight's power and strength (0: none)
 uniform vec3 u_eye;
 uniform vec3 u_sun;
 uniform vec3 u_sun_light;
@@ -177,10 +177,10 @@ void main() {
             sun *= sun_visibility(distance);
 #endif
             light += u_sun_light * sun;
-            float gloss = 1.0 - clamp(u_roughness, 0.0, 1.0);
-            vec3 h = normalize(u_sun + normalize(u_eye - v_world));
-            float power = exp2(2.0 + 8.0 * gloss);
-            highlight = u_sun_light * (sun * gloss * gloss * 0.6 * pow(max(dot(n, h), 0.0), power));
+            if (u_gloss.y > 0.0) {
+                vec3 h = normalize(u_sun + normalize(u_eye - v_world));
+                highlight = u_sun_light * (sun * u_gloss.y * pow(max(dot(n, h), 0.0), u_gloss.x));
+            }
         }
         if (u_point_count > 0) light += point_light(n);
         c = c * light + highlight;
@@ -354,7 +354,7 @@ uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
 uniform vec3 u_fog_color;
 uniform vec3 u_sun;
-uniform vec3 u_sun_light;
+uniform vec3 u_sun_tint;   // the sun's colour at full brightness
 uniform float u_sun_disc;  // cosine of its angular radius
 out vec4 o_color;
 void main() {
@@ -364,7 +364,7 @@ void main() {
     // Toward and below the horizon the sky meets the fog.
     c = mix(c, u_fog_color, clamp(1.0 - d.y * 12.0, 0.0, 1.0) * 0.8);
     float toward = dot(d, u_sun);
-    vec3 sun = u_sun_light / max(max(u_sun_light.r, u_sun_light.g), max(u_sun_light.b, 0.001));
+    vec3 sun = u_sun_tint;
     float g = max(toward, 0.0), g2 = g * g, g4 = g2 * g2, g16 = g4 * g4 * g4 * g4;
     c += sun * (0.25 * g16 * g16 * g16 + 0.12 * g4 * g2);
     float disc = smoothstep(u_sun_disc - 0.00004, u_sun_disc + 0.00004, toward);

@@ -51,7 +51,7 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& error) 
     const auto* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
     w->renderer_ = std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
     w->update_size();
-    if (!w->fbo_) {
+    if (!w->target_.fbo()) {
         error = "cannot make the offscreen frame target";
         return nullptr;
     }
@@ -76,7 +76,7 @@ bool Window::update_size() {
     w = std::max(w, 1);
     h = std::max(h, 1);
     scale_ = ww > 0 ? float(w) / float(ww) : 1.0f;
-    if (w == width_ && h == height_ && fbo_) return false;
+    if (w == width_ && h == height_ && target_.fbo()) return false;
     width_ = w;
     height_ = h;
     drop_target();
@@ -115,43 +115,30 @@ int Window::refresh_rate() const {
 }
 
 bool Window::make_target() {
-    gl::GenFramebuffers(1, &fbo_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl::GenRenderbuffers(1, &color_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, color_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    gl::GenRenderbuffers(1, &depth_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl::ClearColor(0, 0, 0, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    bool ok = target_.bind(width_, height_);
+    if (ok) {
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     has_frame_ = false;
-    if (!ok) drop_target();
     return ok;
 }
 
 void Window::drop_target() {
-    if (fbo_) gl::DeleteFramebuffers(1, &fbo_);
-    if (color_) gl::DeleteRenderbuffers(1, &color_);
-    if (depth_) gl::DeleteRenderbuffers(1, &depth_);
-    fbo_ = color_ = depth_ = 0;
+    target_.destroy();
 }
 
 void Window::bind_target() {
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl::Viewport(0, 0, width_, height_);
+    target_.bind(width_, height_);
 }
 
 void Window::present() {
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo());
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                         GL_NEAREST);
     SDL_GL_SwapWindow(window_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target_.fbo());
 }
 
 void Window::read_pixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
@@ -159,10 +146,10 @@ void Window::read_pixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba)
     int x1 = std::clamp(x + w, 0, width_), y1 = std::clamp(y + h, 0, height_);
     rgba.assign(size_t(std::max(x1 - x0, 0)) * size_t(std::max(y1 - y0, 0)) * 4, 0);
     if (rgba.empty()) return;
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo());
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target_.fbo());
 }
 
 bool write_png(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/window/gl_api.h"
+#include "app/window/offscreen_target.h"
 
 struct SDL_Window;
 
@@ -44,6 +45,7 @@ public:
 
     // Binds the offscreen target with a viewport over all of it.
     void bind_target();
+    GLuint target() const { return target_.fbo(); }
     // Copies the target to the window and swaps.
     void present();
     // Whether the target holds a drawn frame.
@@ -65,7 +67,7 @@ private:
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     float scale_ = 1;
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    OffscreenTarget target_;
     bool has_frame_ = false;
     int swap_interval_ = -2;
     std::string renderer_;

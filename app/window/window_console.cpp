@@ -1,9 +1,10 @@
 // Console commands of the window itself (they need the window; headless they
 // refuse): screenshots, the window's size, the in-game console, gizmos, the
-// frame statistics and the render quality. The pixel checks live in
+// frame statistics, the render quality and scale. The pixel checks live in
 // window_pixel_checks.cpp, the SDL input commands in window_input_console.cpp.
 #include "app/window/window_console.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/console/console.h"
@@ -56,6 +57,23 @@ void render_quality(Console& c, const Console::Args&, std::string_view) {
             std::string(platform::options::quality_name(level)) + ")");
 }
 
+// Without an argument the share of the window's size the 3D pass draws at;
+// "auto" hands it back to the auto quality, a number from 0.25 to 1 fixes it.
+void render_scale(Console& c, const Console::Args& args, std::string_view) {
+    if (args.empty()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "render scale %.2f",
+                      double(console_frame("render-scale").render_scale()));
+        c.print(text);
+        return;
+    }
+    Frontend& f = console_frontend("render-scale");
+    if (args[0] == "auto")
+        f.set_render_scale(0);
+    else
+        f.set_render_scale(float(Console::number_arg("render-scale", args[0], 0.25, 1.0)));
+}
+
 void render_flat(Console&, const Console::Args& args, std::string_view) {
     bool on = Console::on_off_arg("render-flat", args[0]);
     console_frontend("render-flat").scene_renderer().set_flat_reference(on);
@@ -86,6 +104,10 @@ void install_window_commands() {
     Console::add({"render-quality", "render-quality",
                   "print the render quality in use: \"render quality N (name)\"", 0, 0,
                   render_quality});
+    Console::add({"render-scale", "render-scale [S|auto]",
+                  "print the share of the window's size the 3D pass draws at (\"render scale "
+                  "0.80\"), or fix it (0.25 to 1), or hand it back to the auto quality",
+                  0, 1, render_scale});
     Console::add({"render-flat", "render-flat on|off",
                   "draw the flat-lit pass the lowest quality is measured against (no texture, sky "
                   "or shadows), or the quality again",

@@ -49,10 +49,10 @@ TEST(FrameWork, AutoSeesTheHeadroomOfASynchronisedDisplay) {
         AutoQuality q;
         q.restart(0, 5);
         double now = 0;
-        // Slow at first: two refreshes a frame, down two levels.
+        // Slow at first: two refreshes a frame, down two rungs (the render scale).
         for (; now < 5.0; now += 2 * refresh) q.observe(now, 2 * refresh, refresh);
-        ASSERT_LT(q.level(), 5);
-        int low = q.level();
+        ASSERT_LT(q.scale(), 1.0f);
+        float low = q.scale();
         FrameWork f;
         for (double end = now + 60.0; now < end;) {
             f.begin(now);
@@ -61,8 +61,9 @@ TEST(FrameWork, AutoSeesTheHeadroomOfASynchronisedDisplay) {
             f.after_swap(now);
             q.observe(now, f.seconds(gpu, true), refresh);
         }
-        EXPECT_GT(q.level(), low);
+        EXPECT_GT(q.scale(), low);
         EXPECT_EQ(q.level(), 5);
+        EXPECT_FLOAT_EQ(q.scale(), 1.0f);
     }
 }
 
