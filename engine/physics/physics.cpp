@@ -14,6 +14,7 @@ namespace engine {
 
 Physics::Physics(World& world) : world_(world) {
     hook_ = world_.physics_hooks.subscribe([this] { fixed_step(); });
+    world_.want_moves();
 }
 
 Physics::~Physics() {
@@ -31,6 +32,15 @@ bool finite(const Aabb& b) {
 }
 }  // namespace
 
+int32_t& Physics::first_on(const Transform& t) {
+    size_t slot = t.id().slot;
+    if (slot >= first_entry_.size()) {
+        first_entry_.resize(slot + 1, -1);
+        visited_.resize(slot + 1, 0);
+    }
+    return first_entry_[slot];
+}
+
 void Physics::add(Collider& c) {
     assert(c.proxy_ < 0);
     Entry e;
@@ -39,9 +49,19 @@ void Physics::add(Collider& c) {
     e.box = e.shape.bounds();
     e.node = -1;
     int32_t index = int32_t(entries_.size());
+    int32_t& first = first_on(c.transform());
+    e.next_on_transform = first;
+    first = index;
     entries_.push_back(e);
     c.proxy_ = index;
     place(entries_.back(), index, {});
+}
+
+// Takes the entry out of its transform's list.
+void Physics::unlink(int32_t index) {
+    int32_t* link = &first_on(entries_[size_t(index)].collider->transform());
+    while (*link != index) link = &entries_[size_t(*link)].next_on_transform;
+    *link = entries_[size_t(index)].next_on_transform;
 }
 
 // Puts the entry's new bounds into the broad phase, or takes it out while
@@ -71,8 +91,13 @@ void Physics::remove(Collider& c) {
     int32_t index = c.proxy_;
     assert(index >= 0 && size_t(index) < entries_.size() && entries_[size_t(index)].collider == &c);
     if (entries_[size_t(index)].node >= 0) tree_.remove(entries_[size_t(index)].node);
+    unlink(index);
     size_t last = entries_.size() - 1;
     if (size_t(index) != last) {
+        // The last entry takes the freed place: its transform's list follows.
+        int32_t* link = &first_on(entries_[last].collider->transform());
+        while (*link != int32_t(last)) link = &entries_[size_t(*link)].next_on_transform;
+        *link = index;
         Entry& moved = entries_[size_t(index)];
         moved = entries_[last];
         moved.collider->proxy_ = index;
@@ -89,35 +114,21 @@ void Physics::update(Collider& c) {
     if (c.proxy_ >= 0) refresh(entries_[size_t(c.proxy_)]);
 }
 
-// Whether the entry's shape is still what its collider resolves to: the same
-// transforms up to the root with the same stamps, the same centre and sizes.
-bool Physics::current(const Entry& e) {
-    if (e.depth == 0) return false;
+// Whether the collider's own fields are still those its shape came from.
+bool Physics::fields_current(const Entry& e) {
     const Collider& c = *e.collider;
-    const Transform* t = &c.transform();
-    for (int32_t i = 0; i < e.depth; ++i, t = t->parent())
-        if (!t || t->stamp() != e.stamps[i]) return false;
-    return !t && c.centre == e.centre && c.size_key() == e.size;
+    return c.centre == e.centre && c.size_key() == e.size;
 }
 
-// Resolves the collider's shape into the entry and notes what it came from.
+// Resolves the collider's shape into the entry and notes the fields it came from.
 void Physics::resolve(Entry& e) {
     const Collider& c = *e.collider;
     e.shape = c.world_shape();
     e.centre = c.centre;
     e.size = c.size_key();
-    e.depth = 0;
-    for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        if (e.depth == max_depth) {
-            e.depth = 0;
-            return;
-        }
-        e.stamps[e.depth++] = t->stamp();
-    }
 }
 
 void Physics::refresh(Entry& e) {
-    if (current(e)) return;  // most colliders stand still
     WorldShape before = e.shape;
     resolve(e);
     if (e.shape == before) return;
@@ -126,8 +137,40 @@ void Physics::refresh(Entry& e) {
     place(e, e.collider->proxy_, moved);
 }
 
+// Marks the colliders on every transform the world logged as moved and on
+// those below them.
+void Physics::sync_moved() {
+    if (++sync_count_ == 0) {  // after 2^32 syncs: the marks start over
+        std::fill(visited_.begin(), visited_.end(), 0);
+        for (Entry& e : entries_) e.visited = 0;
+        sync_count_ = 1;
+    }
+    world_.take_moved(moved_);
+    for (ObjectId id : moved_) {
+        auto* moved = static_cast<const Transform*>(Object::find(id));
+        if (!moved) continue;
+        walk_.push_back(moved);
+        while (!walk_.empty()) {
+            const Transform* t = walk_.back();
+            walk_.pop_back();
+            size_t slot = t->id().slot;
+            if (slot < visited_.size()) {
+                if (visited_[slot] == sync_count_) continue;  // it and its subtree are done
+                visited_[slot] = sync_count_;
+                for (int32_t i = first_entry_[slot]; i >= 0; i = entries_[size_t(i)].next_on_transform)
+                    entries_[size_t(i)].visited = sync_count_;
+            }
+            for (const Transform* c : t->children()) walk_.push_back(c);
+        }
+    }
+    moved_.clear();
+}
+
 void Physics::sync_transforms() {
-    for (Entry& e : entries_) refresh(e);
+    sync_moved();
+    // In the table's order, as the broad phase's tree is built the same way every run.
+    for (Entry& e : entries_)
+        if (e.visited == sync_count_ || !fields_current(e)) refresh(e);
     synced_frame_ = world_.time.frame_count;
 }
 

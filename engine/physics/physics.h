@@ -12,8 +12,10 @@
 // only the boxes along its path.
 //
 // Poses. Once per fixed step (the world's physics hooks, after the behaviours'
-// fixed steps) the service re-reads every collider's world pose and shape, so
-// objects moved by code are picked up there. Queries see the colliders as of
+// fixed steps) the service re-reads the world pose of every collider whose
+// transform or an ancestor's moved since (the world's log of moves), and the
+// shape of every collider whose own fields changed, so objects moved by code
+// are picked up there; colliders standing still cost no walk up their parents. Queries see the colliders as of
 // that read. In a frame without a fixed step (between steps, or while the time
 // scale is 0) the first query of the frame re-reads the poses first.
 // sync_transforms() re-reads them at once. A collider that has just been
@@ -132,16 +134,14 @@ public:
     Collider& collider_of(int32_t entry) const { return *entries_[size_t(entry)].collider; }
 
 private:
-    // Stamps of the transforms from a collider's own up to its root, as they
-    // were when its shape was last resolved; deeper chains are resolved every time.
-    static constexpr int max_depth = 12;
     struct Entry {
         Collider* collider;
         WorldShape shape;
         Aabb box;      // tight bounds of shape
         int32_t node;  // leaf in the broad phase; -1 while the pose is not finite
-        int32_t depth = 0;  // stamps held; 0: none (resolve again)
-        uint32_t stamps[max_depth];
+        int32_t next_on_transform = -1;  // the next entry of a collider on the same transform
+        uint32_t visited = 0;            // the sync that last found it moved
+        // The collider's own fields its shape was resolved from.
         Vec3 centre{};
         Collider::SizeKey size{};
     };
@@ -152,8 +152,11 @@ private:
     static bool pair_less(const Pair& x, const Pair& y);
     void fixed_step();
     void refresh(Entry& e);
-    static bool current(const Entry& e);
+    static bool fields_current(const Entry& e);
     static void resolve(Entry& e);
+    void sync_moved();
+    int32_t& first_on(const Transform& t);
+    void unlink(int32_t index);
     void place(Entry& e, int32_t index, Vec3 moved);
     void sync_if_stale();
     void find_trigger_pairs();
@@ -167,6 +170,13 @@ private:
     std::vector<Pair> current_;   // being found this step
     std::vector<Pair> entered_;   // new this step
     std::vector<int32_t> found_;  // query scratch
+    // The first entry of each transform with colliders, by the transform's object
+    // slot (-1: none), and the sync that last visited it.
+    std::vector<int32_t> first_entry_;
+    std::vector<uint32_t> visited_;
+    std::vector<ObjectId> moved_;          // the world's log of moves, being read
+    std::vector<const Transform*> walk_;   // the moved transforms' subtrees, being visited
+    uint32_t sync_count_ = 0;
     int64_t synced_frame_ = -1;
     CallbackList<>::Id hook_ = 0;
 };

@@ -17,6 +17,10 @@ struct StringHash {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// The keys sit in one open-addressed table, each slot a cache line holding
+// the key's hash, the key and its earliest live object, so a lookup reads one
+// line (and the key's text, when it is longer than a short string holds).
+// Keys are never taken out (a name that was used once keeps its slot).
 class ObjectIndex {
 public:
     // `place` is the member of SceneObject that remembers the object's slot in its bucket.
@@ -32,11 +36,22 @@ private:
     struct Bucket {
         std::vector<SceneObject*> items;
         size_t holes = 0;
-        mutable size_t first_live = 0;  // no live object before this slot
+        size_t first_live = 0;  // no live object before this slot
     };
+    struct alignas(64) Slot {
+        uint64_t hash = 0;  // 0: an empty slot
+        SceneObject* front = nullptr;  // the bucket's earliest live object
+        uint32_t bucket = 0;
+        std::string key;
+    };
+    static uint64_t hash_of(std::string_view key);
+    const Slot* find_slot(std::string_view key) const;
+    Slot& slot_for(const std::string& key);
+    void grow();
     void compact(Bucket& b);
     uint32_t SceneObject::*place_;
-    std::unordered_map<std::string, Bucket, StringHash, std::equal_to<>> buckets_;
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::vector<Bucket> buckets_;
 };
 
 }  // namespace engine

@@ -29,6 +29,11 @@ void Transform::operator delete(void* block, std::size_t size) noexcept {
     else transform_pool().release(block);
 }
 
+void Transform::log_move() {
+    logged_ = move_epoch_;
+    WorldInternal::log_move(object().world(), *this);
+}
+
 Mat4 Transform::local_to_world() const {
     Mat4 local = Mat4::trs(local_position_, local_rotation_, local_scale_);
     return parent_ ? parent_->local_to_world() * local : local;
@@ -50,12 +55,12 @@ Vec3 Transform::lossy_scale() const {
 
 void Transform::set_position(Vec3 p) {
     local_position_ = parent_ ? parent_->world_to_local().transform_point(p) : p;
-    ++stamp_;
+    moved();
 }
 
 void Transform::set_rotation(Quat q) {
     local_rotation_ = normalized(parent_ ? inverse(parent_->rotation()) * q : q);
-    ++stamp_;
+    moved();
 }
 
 void Transform::rotate(Vec3 euler_degrees, Space space) {
@@ -150,7 +155,7 @@ void Transform::set_parent(Transform* parent, bool keep_world_pose) {
     SceneObject& o = object();
     World& w = o.world();
     bool was_root = !parent_;
-    ++stamp_;
+    moved();
     WorldInternal::detach(w, o);
     if (parent) {
         parent_ = parent;

@@ -29,25 +29,27 @@ public:
     Vec3 local_scale() const { return local_scale_; }
     void set_local_position(Vec3 p) {
         local_position_ = p;
-        ++stamp_;
+        moved();
     }
     void set_local_rotation(Quat q) {
         local_rotation_ = normalized(q);
-        ++stamp_;
+        moved();
     }
     void set_local_scale(Vec3 s) {
         local_scale_ = s;
-        ++stamp_;
+        moved();
     }
     Vec3 local_euler_angles() const { return local_rotation_.euler_angles(); }
     void set_local_euler_angles(Vec3 e) {
         local_rotation_ = Quat::euler(e);
-        ++stamp_;
+        moved();
     }
     // Changes whenever the local pose or the parent changes (every setter,
     // re-parenting, detaching). A world pose is unchanged while the stamps of
-    // the transform and all its ancestors are, so caches of world-space data
-    // (the physics service's collider shapes) compare stamps up the chain.
+    // the transform and all its ancestors are. The same changes put the
+    // transform in its world's log of moves (World::take_moved), once between
+    // two reads of the log, so a cache of world-space data (the physics
+    // service's collider shapes) visits only what moved and what lies below it.
     uint32_t stamp() const { return stamp_; }
 
     // World pose.
@@ -97,10 +99,21 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    // A pose or parent change: the stamp, and the world's log of moves unless
+    // the transform is in it since the log was last read.
+    void moved() {
+        ++stamp_;
+        if (logged_ != move_epoch_) log_move();
+    }
+    void log_move();
+    // Grows at every read of any world's log: every transform is logged again
+    // at its next change (a transform of a world not read then is in its log twice).
+    static inline uint32_t move_epoch_ = 1;
     Vec3 local_position_{};
     Quat local_rotation_{};
     Vec3 local_scale_{1, 1, 1};
     uint32_t stamp_ = 0;
+    uint32_t logged_ = 0;  // the epoch it was last logged in
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

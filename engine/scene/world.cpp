@@ -160,10 +160,26 @@ void World::attach_root(SceneObject& o) {
     roots_.push_back(&o);
 }
 
+void World::want_moves() {
+    moves_wanted_ = true;
+    moved_.clear();
+    ++Transform::move_epoch_;  // every transform logs its next change
+}
+
+void World::take_moved(std::vector<ObjectId>& out) {
+    out.clear();
+    out.swap(moved_);
+    ++Transform::move_epoch_;
+}
+
+void World::log_move(Transform& t) {
+    if (moves_wanted_) moved_.push_back(t.id());
+}
+
 void World::attach(SceneObject& o, Transform* parent) {
     if (!parent) return attach_root(o);
     o.transform_->parent_ = parent;
-    ++o.transform_->stamp_;
+    o.transform_->moved();
     parent->children_.push_back(o.transform_);
 }
 
@@ -173,7 +189,7 @@ void World::detach(SceneObject& o) {
         auto& v = t.parent_->children_;
         v.erase(std::find(v.begin(), v.end(), &t));
         t.parent_ = nullptr;
-        ++t.stamp_;
+        t.moved();
     } else if (o.listed_) {
         o.listed_ = false;
         auto it = std::find(roots_.begin(), roots_.end(), &o);

@@ -144,6 +144,13 @@ public:
     void quit();
     bool quit_requested() const { return quit_requested_; }
 
+    // The log of moves: from want_moves() on, every transform whose pose or
+    // parent changes (Transform::stamp) is logged once until the next
+    // take_moved(), which hands the log over (replacing `out`) and starts
+    // another. Ids of transforms gone since find nothing.
+    void want_moves();
+    void take_moved(std::vector<ObjectId>& out);
+
     // Catches a fault from a call into game code and writes the fault line.
     template <typename F>
     void guarded(Component& c, const char* where, F&& f) {
@@ -165,6 +172,7 @@ private:
     // A new object's one attach step: under parent, or a root when it is null.
     void attach(SceneObject& o, Transform* parent);
     void detach(SceneObject& o);
+    void log_move(Transform& t);
     void update_activity(SceneObject& o);
     void index_rename(SceneObject& o, const std::string& old_name);
     void index_retag(SceneObject& o, const std::string& old_tag);
@@ -214,6 +222,8 @@ private:
     size_t object_count_ = 0;
     uint64_t objects_made_ = 0;
     bool quit_requested_ = false;
+    bool moves_wanted_ = false;
+    std::vector<ObjectId> moved_;
 };
 
 }  // namespace engine

@@ -458,6 +458,7 @@ void StoredSettings::open_store(const std::string& given_path, bool read) {
     values_.clear();
     saved_.clear();
     dirty_ = false;
+    unflushed_ = false;
     ++revision_;
     aside_pending_ = false;
 
@@ -530,7 +531,11 @@ bool StoredSettings::save() {
         Log::error(std::string(kLogPrefix) + "cannot save: no store file was opened");
         return false;
     }
-    if (!dirty_ || read_only_) return true;
+    if ((!dirty_ && !(unflushed_ && flush_)) || read_only_) return true;
+    return write(flush_);
+}
+
+bool StoredSettings::write(bool flush) {
     if (aside_pending_) {
         std::string moved_to;
         int err = 0;
@@ -544,12 +549,13 @@ bool StoredSettings::save() {
         }
         aside_pending_ = false;
     }
-    std::string failure = replace_file(path_, temporary_path(path_), to_text(values_), flush_);
+    std::string failure = replace_file(path_, temporary_path(path_), to_text(values_), flush);
     if (!failure.empty()) {
         Log::error(std::string(kLogPrefix) + "cannot save " + path_ + ": " + failure);
         return false;
     }
     dirty_ = false;
+    unflushed_ = !flush;
     saved_ = values_;
     return true;
 }
@@ -557,7 +563,7 @@ bool StoredSettings::save() {
 bool StoredSettings::save_if_due() {
     if (!dirty_ || read_only_ || path_.empty()) return true;
     if (Clock::now() - dirty_since_ < kSaveDelay) return true;
-    if (save()) return true;
+    if (write(false)) return true;
     // A failed save (a full disk, a read-only folder) is retried now and then, not every
     // frame, so it logs once in a while.
     dirty_since_ = Clock::now() + std::chrono::seconds(30);

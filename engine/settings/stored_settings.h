@@ -52,13 +52,18 @@ public:
     // Another running copy holds the store: saves write nothing.
     bool read_only() const { return read_only_; }
 
-    // Writes every value to the store file. On failure logs one error naming the file and
-    // the reason, leaves the previous file as it was, keeps the values and returns false.
-    // Does nothing (and succeeds) when nothing changed since the last open or save.
+    // Writes every value to the store file and waits for the disk. On failure logs one
+    // error naming the file and the reason, leaves the previous file as it was, keeps the
+    // values and returns false. Does nothing (and succeeds) when nothing changed since the
+    // last open or save and the last write has reached the disk.
     bool save();
-    // Saves once a change has waited kSaveDelay, so that what the player changes is on
-    // disk within a second even if the game is killed later; the frame loop calls it.
-    // Quick runs of changes (a slider held down) make one write. False when a save failed.
+    // Saves once a change has waited kSaveDelay, so that what the player changes (a
+    // kill's coins, an option) is in the file within a second even if the game is killed
+    // later; the frame loop calls it. Quick runs of changes (a slider held down, kills in
+    // a row) make one write. The write replaces the whole file by renaming, as save()
+    // does, but does not wait for the disk, so play never stalls on it: a killed game
+    // loses nothing (the system holds the written file), and the next save() (a level's
+    // end, the exit) flushes it. False when a save failed.
     bool save_if_due();
     static constexpr std::chrono::milliseconds kSaveDelay{400};
     // Off: saves still write a temporary and rename it (never a mix) but do not wait
@@ -104,12 +109,14 @@ private:
     const T* find(std::string_view key) const;
 
     void open_store(const std::string& path, bool read);
+    bool write(bool flush);
 
     Values values_;
     Values saved_;  // what the file holds, as far as this store knows
     std::string path_;
     bool dirty_ = false;
     bool flush_ = true;
+    bool unflushed_ = false;  // the file was last written without waiting for the disk
     uint64_t revision_ = 0;
     Clock::time_point dirty_since_{};
     bool locked_ = false;

@@ -1,5 +1,7 @@
 #include "engine/types/json_text.h"
 
+#include "engine/types/json_quick_parse.h"
+
 namespace engine {
 namespace {
 
@@ -90,6 +92,7 @@ Json parse_json(std::string_view text, const std::string& label) {
     // one would pass unread; no JSON document holds one (strings escape it).
     if (size_t at = text.find('\0'); at != std::string_view::npos)
         throw DataError(label + ":" + position_of(text, at) + ": malformed JSON: a NUL byte");
+    if (Json quick; quick_parse_json(text, quick)) return quick;
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {

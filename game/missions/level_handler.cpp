@@ -71,10 +71,9 @@ void LevelHandler::on_frame() {
     set_number(*killedTxt, killed_text_, totalkilled);
 }
 
-void LevelHandler::add_coins(int amount) {
-    game::add_coins(amount);
-    save_progress();
-}
+// The frame loop writes the award within a second without waiting for the disk
+// (a kill never stalls the fight); the level's end saves it for good.
+void LevelHandler::add_coins(int amount) { game::add_coins(amount); }
 
 void LevelHandler::enemy_killed() {
     ++pack_counter;

@@ -122,6 +122,7 @@ void UI_Custom::show_levelComplete() {
     UIconvas->set_active(false);
     if (selectedLevelPrefs <= 7 && selectedLevelPrefs == unlockedLevelPrefs)
         write_int(keys::unlock_level, read_int(keys::unlock_level, 1) + 1);
+    save_progress();  // the level's coins and the unlock, on disk
 }
 
 void UI_Custom::hide_levelComplete() {
@@ -138,6 +139,7 @@ void UI_Custom::show_levelFailed() {
     UIconvas->set_active(false);
     ads::show_banner(ads::TOP2, ads::SmartBanner);
     world().time.time_scale = 0.0f;
+    save_progress();  // the coins the level earned, on disk
 }
 
 void UI_Custom::hide_levelFailed() {

@@ -89,6 +89,32 @@ TEST_F(Lookups, FindReturnsTheFirstMadeActive) {
     EXPECT_THROW(world->require("Sniper"), Fault);
 }
 
+// Thousands of names, and one name shared by many objects that come and go:
+// each lookup still finds the earliest-made of the active ones.
+TEST_F(Lookups, ManyNamesAndManySharersKeepTheFirstMadeActive) {
+    std::vector<SceneObject*> named, guards;
+    for (int i = 0; i < 3000; ++i) named.push_back(&world->create_object("Crate" + std::to_string(i)));
+    for (int i = 0; i < 100; ++i) guards.push_back(&world->create_object("Guard"));
+    for (int i = 0; i < 3000; i += 7) EXPECT_EQ(world->find("Crate" + std::to_string(i)), named[size_t(i)]);
+    EXPECT_EQ(world->find("Crate3000"), nullptr);
+    for (int i = 0; i < 60; ++i) {
+        guards[size_t(i)]->set_active(false);
+        ASSERT_EQ(world->find("Guard"), guards[size_t(i) + 1]) << i;
+    }
+    guards[30]->set_active(true);  // back in, behind the earlier ones still out
+    EXPECT_EQ(world->find("Guard"), guards[60]);
+    guards[20]->set_active(true);
+    EXPECT_EQ(world->find("Guard"), guards[60]);
+    for (int i = 60; i < 100; ++i) guards[size_t(i)]->set_active(false);
+    EXPECT_EQ(world->find("Guard"), guards[30]);
+    guards[30]->set_active(false);
+    EXPECT_EQ(world->find("Guard"), guards[20]);
+    guards[20]->set_active(false);
+    EXPECT_EQ(world->find("Guard"), nullptr);
+    guards[5]->set_active(true);
+    EXPECT_EQ(world->find("Guard"), guards[5]);
+}
+
 TEST_F(Lookups, FindWithTag) {
     load_text(R"({"objects": [
         {"name": "A", "tag": "Enemy"},

@@ -534,6 +534,36 @@ TEST_F(PhysicsTest, EveryChangeAShapeComesFromReachesTheNextFixedStep) {
     }
 }
 
+// A move anywhere up a chain reaches the colliders at its end, however deep,
+// also in a world that made its physics after the chain was built.
+TEST_F(PhysicsTest, AMoveHighUpADeepChainReachesItsColliders) {
+    for (int depth : {1, 12, 13, 30}) {
+        SCOPED_TRACE(depth);
+        SceneObject& top = make("Top", {0, 0, 0});
+        Transform* below = &top.transform();
+        for (int i = 1; i < depth; ++i) {
+            SceneObject& link = make("Link", {});
+            link.transform().set_parent(below, false);
+            below = &link.transform();
+        }
+        BoxCollider& c = box("Box", {});
+        c.transform().set_parent(below, false);
+        c.transform().set_local_position({0, 0, 5});
+        fixed_step();
+        RaycastHit hit;
+        ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+        for (float z : {3.0f, -2.0f}) {
+            top.transform().set_local_position({0, 0, z});
+            fixed_step();
+            ASSERT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
+            EXPECT_NEAR(hit.distance, 4.5f + z, 1e-4f);
+        }
+        WorldInternal::request_destroy(*world, top);
+        step();
+    }
+}
+
 // The broad phase must find exactly what testing every collider finds.
 TEST_F(PhysicsTest, QueriesAgreeWithTestingEveryCollider) {
     Random rng(7);

@@ -541,6 +541,39 @@ TEST(StoredSettings, AChangeIsOnDiskWithinASecondOfTheGameRunning) {
     EXPECT_EQ(s.get_float("opt.field_of_view"), 95.0f);
 }
 
+// The frame loop's save writes the whole file without waiting for the disk; the next
+// save() writes it again and waits, even with nothing changed since (once).
+TEST(StoredSettings, ADueSaveWritesAtOnceAndTheNextSaveFlushesIt) {
+    TempDir dir;
+    const std::string path = dir / "settings.json";
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    for (bool flush : {true, false}) {
+        SCOPED_TRACE(flush);
+        StoredSettings s;
+        s.open(path);
+        s.set_flush(flush);
+        s.set_int("coins", flush ? 50 : 100);
+        ASSERT_TRUE(s.save_if_due());
+        EXPECT_TRUE(s.dirty());  // not due yet
+        std::this_thread::sleep_for(StoredSettings::kSaveDelay + std::chrono::milliseconds(20));
+        ASSERT_TRUE(s.save_if_due());
+        EXPECT_FALSE(s.dirty());
+        StoredSettings read;
+        read.open(path);
+        EXPECT_EQ(read.get_int("coins"), flush ? 50 : 100);
+        const ino_t written = inode();
+        ASSERT_TRUE(s.save());
+        EXPECT_EQ(inode() != written, flush);  // a store that never flushes has nothing to add
+        const ino_t flushed = inode();
+        ASSERT_TRUE(s.save());
+        EXPECT_EQ(inode(), flushed);
+        EXPECT_EQ(dir.names(), kStoreFiles);
+    }
+}
+
 TEST(StoredSettings, StoresOfOneProcessShareTheLock) {
     TempDir dir;
     const std::string path = dir / "settings.json";

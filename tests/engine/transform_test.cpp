@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/data/registry.h"
+#include "engine/scene/internal/world_internal.h"
 #include "support/fixture.h"
 #include "support/probes.h"
 
@@ -47,6 +48,39 @@ protected:
         return out;
     }
 };
+
+// Once moves are wanted, every change of a pose or a parent logs the transform,
+// once until the log is taken; a transform gone since finds nothing.
+TEST_F(Transforms, TheLogOfMovesHoldsEachChangedTransformOnce) {
+    SceneObject& a = world->create_object("A");
+    SceneObject& b = world->create_object("B");
+    SceneObject& gone = world->create_object("Gone");
+    SceneObject& still = world->create_object("Still");
+    std::vector<ObjectId> log;
+    a.transform().set_local_position({1, 0, 0});  // before anyone wants moves: not kept
+    world->want_moves();
+    world->take_moved(log);
+    EXPECT_TRUE(log.empty());
+    a.transform().set_local_position({2, 0, 0});
+    a.transform().set_local_scale({2, 2, 2});
+    b.transform().set_parent(&a.transform());
+    b.transform().set_local_rotation(Quat::euler({0, 90, 0}));
+    gone.transform().translate({0, 1, 0});
+    WorldInternal::request_destroy(*world, gone);
+    step();
+    world->take_moved(log);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], a.transform().id());
+    EXPECT_EQ(log[1], b.transform().id());
+    EXPECT_EQ(Object::find(log[2]), nullptr);
+    b.transform().set_parent(nullptr, false);  // logged again after the take
+    world->take_moved(log);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], b.transform().id());
+    world->take_moved(log);
+    EXPECT_TRUE(log.empty());
+    (void)still;
+}
 
 TEST_F(Transforms, ReparentingAppends) {
     load_text(R"({"objects": [

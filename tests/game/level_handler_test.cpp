@@ -1,6 +1,8 @@
 #include "game/missions/level_handler.h"
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include "engine/ui/label.h"
 #include "game_fixture.h"
@@ -84,13 +86,22 @@ TEST_F(LevelHandlerTest, AnOddStartingCountNeedsOneMoreDeath) {
     EXPECT_TRUE(active("Objectives/Objective2/Task2"));
 }
 
-TEST_F(LevelHandlerTest, DeathsAwardAndSaveCoins) {
+// The awards are the store's at once and in its file within the save delay of
+// the frame loop running, never written (nor waited for) inside the kill itself.
+TEST_F(LevelHandlerTest, DeathsAwardCoinsTheFrameLoopSavesWithinTheSaveDelay) {
     start(4, 8, 1);
+    ASSERT_TRUE(engine::stored_settings().save());
     kill(3);
     handler->friend_killed();
     EXPECT_EQ(stored("coins"), 155);
     EXPECT_EQ(handler->totalFriends, 3);
-    EXPECT_FALSE(engine::stored_settings().dirty());  // every award was saved at once
+    EXPECT_TRUE(engine::stored_settings().dirty());  // not written during the kills
+    std::this_thread::sleep_for(engine::StoredSettings::kSaveDelay + std::chrono::milliseconds(50));
+    step();
+    EXPECT_FALSE(engine::stored_settings().dirty());
+    engine::StoredSettings file;
+    file.open(engine::stored_settings().path());
+    EXPECT_EQ(file.get_int("coins"), 155);
 }
 
 TEST_F(LevelHandlerTest, CoinsStopAtTheLargestIntegerInsteadOfWrapping) {

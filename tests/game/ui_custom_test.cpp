@@ -94,6 +94,22 @@ TEST_F(UICustomTest, CompletionRaisesTheUnlockCountOnlyAtTheFrontier) {
     }
 }
 
+// The level's end (won or lost) puts what the level earned in the file at once.
+TEST_F(UICustomTest, TheLevelsEndSavesTheStore) {
+    const std::function<void(UI_Custom&)> ends[] = {[](UI_Custom& u) { u.show_levelComplete(); },
+                                                    [](UI_Custom& u) { u.show_levelFailed(); }};
+    int coins = 250;
+    for (const auto& end : ends) {
+        start(2);
+        store("coins", ++coins);
+        end(*ui);
+        EXPECT_FALSE(engine::stored_settings().dirty());
+        engine::StoredSettings file;
+        file.open(engine::stored_settings().path());
+        EXPECT_EQ(file.get_int("coins"), coins);
+    }
+}
+
 TEST_F(UICustomTest, LeavingAlternatesInterstitialAndRewardedVideo) {
     start(3);
     store("adChange", 1);

@@ -17,6 +17,7 @@ struct WorldInternal {
     static void request_destroy(World& w, Component& c) { w.request_destroy(c); }
     static void attach_root(World& w, SceneObject& o) { w.attach_root(o); }
     static void detach(World& w, SceneObject& o) { w.detach(o); }
+    static void log_move(World& w, Transform& t) { w.log_move(t); }
     static void update_activity(World& w, SceneObject& o) { w.update_activity(o); }
     static void index_rename(World& w, SceneObject& o, const std::string& old_name) {
         w.index_rename(o, old_name);
