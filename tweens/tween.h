@@ -18,6 +18,7 @@
 //   "events": [{"when": "LastPosition", "onEvent": [calls...]}, ...]
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/scene/behaviour.h"
 #include "tweens/behaviour_manager.h"
 #include "tweens/tween_curve.h"
+#include "tweens/tween_pool.h"
 
 namespace Flen {
 
@@ -88,6 +90,20 @@ public:
     ITween();
     ITween(const ITween&) = delete;
     ITween& operator=(const ITween&) = delete;
+
+    // Tweens come from their own pool (tween_pool.h), side by side on huge pages.
+    static void* operator new(std::size_t size) { return TweenPool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        TweenPool::release(block, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        if (std::size_t(align) > TweenPool::block_alignment) return ::operator new(size, align);
+        return TweenPool::allocate(size);
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        if (std::size_t(align) > TweenPool::block_alignment) ::operator delete(block, align);
+        else TweenPool::release(block, size);
+    }
 
     // Saved with the scene: flags, update, _animation, delay, duration, events
     // (registered in that order); the rest is run-time state. The fields a step
