@@ -166,6 +166,19 @@ TEST_F(NavDiskCacheTest, ATileWhoseNumbersDoNotFitItsBytesIsRefusedThoughItsChec
             std::memcpy(b.data() + at, &d, sizeof d);
         };
     };
+    // The first polygon's detail triangles with no edge marked as its boundary.
+    auto no_boundary = [](Bytes& b) {
+        dtMeshHeader h;
+        std::memcpy(&h, b.data() + tile_at, sizeof h);
+        auto align4 = [](size_t n) { return (n + 3) & ~size_t(3); };
+        size_t details = tile_at + align4(sizeof h) + align4(12 * size_t(h.vertCount)) +
+                         align4(sizeof(dtPoly) * size_t(h.polyCount)) + align4(sizeof(dtLink) * size_t(h.maxLinkCount));
+        size_t tris = details + align4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
+                      align4(12 * size_t(h.detailVertCount));
+        dtPolyDetail d;
+        std::memcpy(&d, b.data() + details, sizeof d);
+        for (unsigned t = 0; t < d.triCount; ++t) b[tris + 4 * (d.triBase + t) + 3] = 0;
+    };
     struct Case {
         const char* what;
         std::function<void(Bytes&)> spoil;
@@ -181,6 +194,7 @@ TEST_F(NavDiskCacheTest, ATileWhoseNumbersDoNotFitItsBytesIsRefusedThoughItsChec
         {"a neighbour", first_poly([](dtPoly& p) { p.neis[0] = 30000; })},
         {"a polygon's size", first_poly([](dtPoly& p) { p.vertCount = 200; })},
         {"no detail triangles", first_detail([](dtPolyDetail& d) { d.triCount = 0; })},
+        {"no boundary edge", no_boundary},
         {"bounds far away", tile_float([](const dtMeshHeader&) { return offsetof(dtMeshHeader, bmin); }, 1e20f)},
         {"bounds inside out", tile_float([](const dtMeshHeader&) { return offsetof(dtMeshHeader, bmin); }, 1000.0f)},
         {"a vertex far away", tile_float([](const dtMeshHeader&) { return (sizeof(dtMeshHeader) + 3) & ~size_t(3); }, 1e30f)},

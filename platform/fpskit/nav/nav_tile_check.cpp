@@ -86,10 +86,16 @@ const char* nav_tile_fault(const unsigned char* data, size_t bytes) {
         if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h->detailVertCount) ||
             uint64_t(d.triBase) + d.triCount > uint64_t(h->detailTriCount))
             return "detail mesh out of range";
-        for (unsigned t = 0; t < d.triCount; ++t)
+        // The nearest point outside a polygon lies on a boundary edge of its detail
+        // triangles (two flag bits an edge in a triangle's fourth byte): one must be marked.
+        unsigned boundary = 0;
+        for (unsigned t = 0; t < d.triCount; ++t) {
+            const unsigned char* tri = dtris + 4 * (uint64_t(d.triBase) + t);
             for (int k = 0; k < 3; ++k)
-                if (dtris[4 * (uint64_t(d.triBase) + t) + k] >= p.vertCount + d.vertCount)
-                    return "detail triangle out of range";
+                if (tri[k] >= p.vertCount + d.vertCount) return "detail triangle out of range";
+            for (int edge = 0; edge < 3; ++edge) boundary |= dtGetDetailTriEdgeFlags(tri[3], edge) & DT_DETAIL_EDGE_BOUNDARY;
+        }
+        if (!boundary) return "polygon without a boundary edge";
     }
     for (int i = 0; i < h->bvNodeCount; ++i) {
         // A leaf names a polygon; an inner node's negative index skips its subtree.
