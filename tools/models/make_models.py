@@ -10,6 +10,9 @@ Each model sits where the scene object that draws it stands:
   knife
                     the weapon object's space under the camera (the eye is about
                     half a metre behind, at z -0.5)
+  grenade           a grenade about its centre (the thrown body and its flight)
+  ammo_box,         what lies on the ground to be picked up, standing on it
+  health_pack
   soldier_*         the parts of a soldier prefab, each about its part's pivot
                     (the joints SoldierFigure turns them about); their
                     "tint" material takes the side's colour from the prefab
@@ -127,6 +130,56 @@ def knife():
     return m
 
 
+OLIVE = (0.24, 0.3, 0.16)
+CASE_WHITE = (0.92, 0.92, 0.9)
+CROSS_RED = (0.85, 0.1, 0.1)
+BRASS = (0.85, 0.7, 0.2)
+
+
+def grenade():
+    m = Mesh({"body": OLIVE, "metal": BLACK_METAL, "steel": STEEL})
+    # The segmented body (a little larger than life, to read in flight).
+    m.ellipsoid("body", (0, 0, 0), (0.05, 0.06, 0.05))
+    for k in range(3):
+        y = -0.03 + 0.03 * k
+        m.tube("metal", (0, y - 0.002, 0), (0, y + 0.002, 0), 0.051, sides=14)
+    # The fuse on top, its lever down the side and the pin's ring.
+    m.tube("metal", (0, 0.05, 0), (0, 0.08, 0), 0.016, 0.014, sides=10)
+    m.box("steel", (0.02, 0.05, 0), (0.012, 0.07, 0.02), pitch=0)
+    m.box("steel", (0.03, 0.012, 0), (0.006, 0.07, 0.018))
+    m.tube("steel", (-0.018, 0.072, -0.008), (-0.018, 0.072, 0.008), 0.012, sides=10, caps=False)
+    return m
+
+
+def ammo_box():
+    m = Mesh({"body": OLIVE, "metal": BLACK_METAL, "band": BRASS})
+    # The can, its lid a little wider, the handle on the lid and the latch.
+    m.box("body", (0, 0.11, 0), (0.4, 0.22, 0.26))
+    m.box("body", (0, 0.23, 0), (0.41, 0.03, 0.27))
+    m.box("metal", (0, 0.255, 0), (0.16, 0.018, 0.03))
+    m.box("metal", (0.2, 0.2, 0), (0.02, 0.06, 0.06))
+    # The painted band that says what it holds.
+    m.box("band", (0, 0.13, 0.131), (0.3, 0.04, 0.004))
+    m.box("band", (0, 0.13, -0.131), (0.3, 0.04, 0.004))
+    return m
+
+
+def health_pack():
+    m = Mesh({"case": CASE_WHITE, "cross": CROSS_RED, "metal": BLACK_METAL})
+    # The case with its rounded-off lid seam and a handle.
+    m.box("case", (0, 0.14, 0), (0.45, 0.28, 0.32))
+    m.box("metal", (0, 0.2, 0.161), (0.44, 0.01, 0.004))
+    m.box("metal", (0, 0.2, -0.161), (0.44, 0.01, 0.004))
+    m.box("metal", (0, 0.295, 0), (0.16, 0.02, 0.03))
+    # A red cross on the lid and on each long side.
+    m.box("cross", (0, 0.282, 0), (0.26, 0.006, 0.08))
+    m.box("cross", (0, 0.282, 0), (0.08, 0.006, 0.26))
+    for z in (0.161, -0.161):
+        m.box("cross", (0, 0.12, z), (0.14, 0.045, 0.004))
+        m.box("cross", (0, 0.12, z), (0.045, 0.14, 0.004))
+    return m
+
+
 # --- soldier parts (a prefab's Head is scaled 0.28: its model is in that part's units)
 
 HEAD_SCALE = 0.28
@@ -207,6 +260,9 @@ MODELS = {
     "rifle": rifle,
     "pistol": pistol,
     "knife": knife,
+    "grenade": grenade,
+    "ammo_box": ammo_box,
+    "health_pack": health_pack,
     "soldier_head": soldier_head,
     "soldier_torso": soldier_torso,
     "soldier_pelvis": soldier_pelvis,
