@@ -14,13 +14,13 @@ namespace app {
 namespace {
 
 void killcam(engine::Console& console, const engine::Console::Args& args, std::string_view) {
-    if (!args.empty() && args[0] != "watch") engine::Console::usage_error("killcam", "the one word it takes is watch");
+    using engine::Console;
+    if (!args.empty() && args[0] != "watch")
+        Console::usage_error("killcam", "the one word it takes is watch");
     double seconds = 0;
     if (args.size() == 2) {
-        char* end = nullptr;
-        seconds = std::strtod(args[1].c_str(), &end);
-        if (*end || !(seconds > 0) || seconds > 600)
-            engine::Console::usage_error("killcam", "SECONDS is above 0 and at most 600");
+        seconds = Console::number_arg("killcam", args[1], 0, 600);
+        if (!(seconds > 0)) Console::usage_error("killcam", "SECONDS is above 0 and at most 600");
     }
     KillCam* k = KillCam::of(console.world());
     if (!k) {
@@ -34,8 +34,10 @@ void killcam(engine::Console& console, const engine::Console::Args& args, std::s
     }
     const LevelTape& tape = k->tape();
     char buf[160];
-    std::snprintf(buf, sizeof buf, "killcam: the tape holds %zu frames in %zu bytes (%zu reserved)%s", tape.frames(),
-                  tape.bytes(), tape.reserved_bytes(), tape.held() ? "" : ", broken off");
+    std::snprintf(buf, sizeof buf,
+                  "killcam: the tape holds %zu frames in %zu bytes (%zu reserved)%s",
+                  tape.frames(), tape.bytes(), tape.reserved_bytes(),
+                  tape.held() ? "" : ", broken off");
     console.print(buf);
     if (!k->watch().died()) {
         console.print("killcam: the player has not died in this level");
@@ -63,8 +65,8 @@ void killcam(engine::Console& console, const engine::Console::Args& args, std::s
 
 void install_kill_cam_commands() {
     engine::Console::add({"killcam", "killcam [watch [SECONDS]]",
-                          "replay the level to the player's last death and check it against the live run; "
-                          "watch shows it (for SECONDS)",
+                          "replay the level to the player's last death and check it against the "
+                          "live run; watch shows it (for SECONDS)",
                           0, 2, killcam});
 }
 

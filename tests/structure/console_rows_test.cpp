@@ -120,7 +120,7 @@ TEST(CONSOLE_ROWS, OnlyTheRegistryWritesUsageErrors) {
 // (Console::number_arg, whole_arg, vec3_arg, ...), not with a parser of its own.
 TEST(CONSOLE_ROWS, CommandsReadNumbersWithTheSharedReaders) {
     const std::regex parser(
-        R"re(\bstd::(stof|stod|stoi|stol|strtol|strtof|from_chars)\b|\bstrto[lf]\()re");
+        R"re(\bstd::(stof|stod|stoi|stol|strtol|strtof|strtod|from_chars)\b|\bstrto[lfd]\()re");
     for (const Source& src : layer_sources(false)) {
         if (src.text.find("Console::add") == std::string::npos) continue;
         for (std::sregex_iterator m(src.text.begin(), src.text.end(), parser), end; m != end; ++m)
