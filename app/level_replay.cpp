@@ -1,5 +1,6 @@
 #include "app/level_replay.h"
 
+#include "engine/core/random.h"
 #include "engine/data/scenes.h"
 #include "tweens/behaviour_manager.h"
 
@@ -18,6 +19,16 @@ LevelReplay::LevelReplay(const LevelStart& start, const std::string& tape)
     if (start.moment.tween_manager) {
         engine::World::Scope current(*world_);
         world_->create_object("BehaviourManager").add_component<Flen::BehaviourManager>();
+    }
+    // So does the indicators' register, with the scene object it came in on:
+    // up live, an earlier level brought it, and the level's own goes as it
+    // comes in. The level is put in once here so its register stays, as it
+    // did live; loading a scene draws nothing from the random source.
+    if (start.moment.direction_register) {
+        engine::World::Scope current(*world_);
+        const engine::Random before = engine::random();
+        engine::scenes(*world_).load_scene_now(start.scene);
+        engine::random() = before;
     }
     engine::scenes(*world_).load_scene(start.scene);
     watch_ = std::make_unique<DeathWatch>(*world_);

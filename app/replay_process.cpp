@@ -54,6 +54,7 @@ void ProcessMoment::take(engine::World& world) {
     input.drop_queued();  // the frame's line on the tape brings them
     statics.take();
     tween_manager = Flen::BehaviourManager::instance.get() != nullptr;
+    direction_register = Vektra::DirectionRegister::Instance() != nullptr;
 }
 
 ReplayProcess::ReplayProcess(const ProcessMoment& moment, const engine::StoredSettings& settings)

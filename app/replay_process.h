@@ -69,6 +69,7 @@ struct ProcessMoment {
     platform::input::Input input;
     GameStatics statics;
     bool tween_manager = false;  // the tweens' dispatcher was up (it outlives scenes)
+    bool direction_register = false;  // so was the indicators' register (it outlives scenes too)
 
     // The process (and the world's clock) as `world`'s frame began, taken as its
     // input latches. Reuses what it holds, so a frame allocates nothing once the

@@ -1,3 +1,4 @@
+#include "engine/core/random.h"
 #include "engine/install.h"
 
 #include "engine/animation/animation_player.h"
@@ -95,6 +96,11 @@ void install() {
     add_type<Slider>();
     World::on_create([](World& w) { w.service<Cameras>(); });
     World::on_create([](World& w) { w.service<Interface>(); });
+    // Each scene draws the run's random stream from its start: a level played
+    // again plays as it did the first time, whatever came between.
+    World::on_create([](World& w) {
+        w.scene_out_hooks.subscribe([] { random().seed(random().seed_value()); });
+    });
     install_console_builtins();
     install_count_commands();
     install_physics_commands();

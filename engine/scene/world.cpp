@@ -129,6 +129,7 @@ void World::keep_template(SceneObject& root) {
 
 void World::replace_roots(std::vector<SceneObject*> roots) {
     unload_scene();
+    scene_out_hooks();
     for (SceneObject* r : roots) attach_root(*r);
     for (SceneObject* r : roots)
         if (Object::find(r->id())) spawn(*r);

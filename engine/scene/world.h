@@ -136,6 +136,11 @@ public:
     CallbackList<> physics_hooks;  // once per fixed step, after behaviours' fixed steps
     CallbackList<> render_hooks;
     CallbackList<> end_hooks;      // after the end-of-frame waits
+    // As a scene is replaced: after the old scene's objects went, before the
+    // new one's come in. Services forget what belonged to the old scene here
+    // (its noises, its counters), so a scene played again in one run plays as
+    // it did the first time.
+    CallbackList<> scene_out_hooks;
 
     // The folder scenes, prefabs and the other assets are read from.
     std::string assets_dir = "assets";

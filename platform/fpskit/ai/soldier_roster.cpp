@@ -7,6 +7,14 @@
 
 namespace fpskit {
 
+// Each scene staggers its soldiers from the start, so a level played again
+// looks as it did the first time.
+SoldierRoster::SoldierRoster(engine::World& world) : world_(world) {
+    scene_out_ = world_.scene_out_hooks.subscribe([this] { staggered_ = 0; });
+}
+
+SoldierRoster::~SoldierRoster() { world_.scene_out_hooks.unsubscribe(scene_out_); }
+
 void SoldierRoster::add(Soldier& s) {
     if (std::find(all_.begin(), all_.end(), &s) == all_.end()) all_.push_back(&s);
 }

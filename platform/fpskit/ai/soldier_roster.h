@@ -14,7 +14,10 @@ class Soldier;
 
 class SoldierRoster final : public engine::WorldService {
 public:
-    explicit SoldierRoster(engine::World&) {}
+    explicit SoldierRoster(engine::World& world);
+    ~SoldierRoster() override;
+    SoldierRoster(const SoldierRoster&) = delete;
+    SoldierRoster& operator=(const SoldierRoster&) = delete;
 
     const std::vector<Soldier*>& all() const { return all_; }
     void add(Soldier& s);
@@ -30,7 +33,9 @@ public:
 
 private:
     std::vector<Soldier*> all_;
+    engine::World& world_;
     uint32_t staggered_ = 0;
+    engine::CallbackList<>::Id scene_out_ = 0;
 };
 
 }  // namespace fpskit

@@ -50,6 +50,17 @@ bool FallenFighters::fell(std::string_view path) const {
     return std::find(paths_.begin(), paths_.end(), path) != paths_.end();
 }
 
+// The noises of a scene that went are not heard in the next one (time stands
+// still behind the level-failed panel, so they would still be fresh).
+Combatants::Combatants(engine::World& world) : world_(world) {
+    scene_out_ = world_.scene_out_hooks.subscribe([this] {
+        noises_ = {};
+        next_noise_ = 0;
+    });
+}
+
+Combatants::~Combatants() { world_.scene_out_hooks.unsubscribe(scene_out_); }
+
 void Combatants::make_noise(engine::Vec3 position, float radius, Side side,
                             const engine::SceneObject* source) {
     Noise& n = noises_[next_noise_];

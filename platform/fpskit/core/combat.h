@@ -75,7 +75,10 @@ struct Noise {
 
 class Combatants final : public engine::WorldService {
 public:
-    explicit Combatants(engine::World& world) : world_(world) {}
+    explicit Combatants(engine::World& world);
+    ~Combatants() override;
+    Combatants(const Combatants&) = delete;
+    Combatants& operator=(const Combatants&) = delete;
 
     const std::vector<Damageable*>& all() const { return all_; }
     void add(Damageable& d);
@@ -97,6 +100,7 @@ private:
     std::vector<Damageable*> all_;
     std::array<Noise, noise_capacity> noises_{};
     size_t next_noise_ = 0;
+    engine::CallbackList<>::Id scene_out_ = 0;
 };
 
 }  // namespace fpskit
