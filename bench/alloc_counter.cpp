@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <execinfo.h>
+#include <unistd.h>
 
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -24,11 +27,42 @@ namespace {
 std::atomic<uint64_t> g_allocations{0};
 std::atomic<uint64_t> g_deallocations{0};
 
+std::atomic<bool> g_trace{false};
+thread_local bool t_in_trace = false;
+
+// Writes the caller's stack to stderr; backtrace_symbols_fd does not allocate, and
+// allocations made by backtrace itself are not traced again.
+void trace() {
+    if (t_in_trace) return;
+    t_in_trace = true;
+    void* frames[32];
+    int n = ::backtrace(frames, 32);
+    static const char kHeader[] = "-- allocation:\n";
+    (void)!::write(2, kHeader, sizeof kHeader - 1);
+    ::backtrace_symbols_fd(frames, n, 2);
+    t_in_trace = false;
+}
+
 void counted() {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_trace.load(std::memory_order_relaxed)) trace();
 }
 
 }  // namespace
+
+bool trace_wanted() {
+    static const bool wanted = std::getenv("FIRETEAM_ALLOC_TRACE") != nullptr;
+    return wanted;
+}
+
+void set_allocation_trace(bool on) {
+    if (on) {
+        // The first backtrace loads the unwinder (and allocates): do it before tracing.
+        void* frames[4];
+        ::backtrace(frames, 4);
+    }
+    g_trace.store(on, std::memory_order_relaxed);
+}
 
 uint64_t allocation_count() {
     return g_allocations.load(std::memory_order_relaxed);

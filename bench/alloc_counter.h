@@ -10,6 +10,12 @@ namespace bench {
 
 // Allocations (calls of malloc, calloc, realloc or an aligned form) since the program started.
 uint64_t allocation_count();
+// With FIRETEAM_ALLOC_TRACE set in the environment, a benchmark may switch on
+// tracing around the code that must not allocate: every allocation then writes its
+// stack to stderr (build with symbols to read it).
+bool trace_wanted();
+void set_allocation_trace(bool on);
+
 // Deallocations (calls of free with a non-null pointer).
 uint64_t deallocation_count();
 

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -84,12 +85,18 @@ void BM_LevelInCombat(benchmark::State& state) {
         l.input->injected.state.fire_held = true;
         l.input->injected.frames = 1;
         const uint64_t made = l.world->objects_made();
+        if (bench::trace_wanted()) bench::set_allocation_trace(true);
         bench::AllocationScope allocations;
         auto start = Clock::now();
         l.world->step_frame(frame_delta);
+        bench::set_allocation_trace(false);
         wall += std::chrono::duration<double>(Clock::now() - start).count();
-        if (l.world->objects_made() > made) ++spawn_frames;
+        const bool spawned = l.world->objects_made() > made;
+        if (spawned) ++spawn_frames;
         else steady_allocations += allocations.count();
+        if (bench::trace_wanted() && allocations.count())
+            std::fprintf(stderr, "-- the allocations above were made by a %s frame\n",
+                         spawned ? "spawn" : "steady");
         played += frame_delta;
     }
     state.counters["times_real_time"] = played / wall;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/settings/settings_writer.h"
 #include "engine/types/data_error.h"
 #include "engine/types/json_text.h"
 
@@ -34,6 +35,7 @@ constexpr int kFormatVersion = 1;
 constexpr std::string_view kLogPrefix = "stored settings: ";
 // A store of the game's few keys is a few kilobytes.
 constexpr size_t kStoreLimit = size_t(16) << 20;
+constexpr size_t kTextReserve = size_t(64) << 10;
 
 static_assert(sizeof(int) == sizeof(int32_t), "integer settings are 32-bit");
 
@@ -56,19 +58,6 @@ std::string in_quotes(std::string_view s) {
 // Floats are written as the double nearest to their shortest decimal form when that reads
 // back as the same float (so 0.1f is written "0.1"), else as their exact value. Values a
 // JSON number cannot hold are written as the strings "inf", "-inf" and "nan".
-
-Json float_to_json(float f) {
-    if (std::isnan(f)) return "nan";
-    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-    char buf[64];
-    auto written = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0.0;
-    std::from_chars(buf, written.ptr, d);
-    if (std::bit_cast<uint32_t>(static_cast<float>(d)) != std::bit_cast<uint32_t>(f)) {
-        d = f;  // the decimal form sits on a rounding edge once read as a double
-    }
-    return d;
-}
 
 bool float_from_json(const Json& j, float& out) {
     if (j.is_string()) {
@@ -107,26 +96,6 @@ bool int_from_json(const Json& j, int32_t& out) {
     }
     out = int32_t(v);
     return true;
-}
-
-template <typename Values>
-std::string to_text(const Values& values) {
-    Json ints = Json::object(), floats = Json::object(), strings = Json::object();
-    for (const auto& [key, value] : values) {
-        if (auto* i = std::get_if<int32_t>(&value))
-            ints[key] = *i;
-        else if (auto* f = std::get_if<float>(&value))
-            floats[key] = float_to_json(*f);
-        else
-            strings[key] = std::get<std::string>(value);
-    }
-    Json doc = Json::object();
-    doc["version"] = kFormatVersion;
-    doc["ints"] = std::move(ints);
-    doc["floats"] = std::move(floats);
-    doc["strings"] = std::move(strings);
-    // Keys and strings are UTF-8; bytes that are not are written as U+FFFD.
-    return doc.dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 // Fills `out` from a store document, or says what is wrong with it. Only a document that
@@ -436,7 +405,7 @@ void StoredSettings::open_scratch(const StoredSettings& from) {
     aside_pending_ = false;
     path_.clear();
     values_ = from.values_;
-    saved_ = values_;
+    settings_text::write_store(values_, kFormatVersion, text_);
     dirty_ = false;
     scratch_ = true;
     ++revision_;
@@ -444,7 +413,12 @@ void StoredSettings::open_scratch(const StoredSettings& from) {
 
 void StoredSettings::forget_changes() {
     if (!dirty_) return;
-    values_ = saved_;
+    // What was last opened or saved is the text kept from then; it reads back as it was.
+    Values saved;
+    std::string why;
+    std::vector<std::string> dropped;
+    if (!text_.empty()) from_text(text_, saved, why, dropped);
+    values_ = std::move(saved);
     dirty_ = false;
     ++revision_;
 }
@@ -456,7 +430,10 @@ void StoredSettings::open_store(const std::string& given_path, bool read) {
     read_only_ = false;
     scratch_ = false;
     values_.clear();
-    saved_.clear();
+    text_.clear();
+    // Reserved once, so that the saves of a store of the game's size grow nothing.
+    text_.reserve(kTextReserve);
+    next_text_.reserve(kTextReserve);
     dirty_ = false;
     unflushed_ = false;
     ++revision_;
@@ -464,6 +441,7 @@ void StoredSettings::open_store(const std::string& given_path, bool read) {
 
     const std::string path = through_links(given_path);
     path_ = path;
+    temporary_path_ = temporary_path(path);
     if (std::string what = not_a_file(path); !what.empty()) {
         path_.clear();
         throw DataError(std::string(kLogPrefix) + given_path + " is " + what +
@@ -503,7 +481,8 @@ void StoredSettings::open_store(const std::string& given_path, bool read) {
             std::vector<std::string> dropped;
             if (from_text(text, loaded, why, dropped)) {
                 values_ = std::move(loaded);
-                saved_ = values_;
+                text_ = std::move(text);
+                text_.reserve(kTextReserve);
                 for (const std::string& d : dropped)
                     Log::warning(std::string(kLogPrefix) + path + ": " + d +
                                  "; it reads as its default, the other values are kept");
@@ -549,14 +528,16 @@ bool StoredSettings::write(bool flush) {
         }
         aside_pending_ = false;
     }
-    std::string failure = replace_file(path_, temporary_path(path_), to_text(values_), flush);
+    // Keys and strings are UTF-8: set_* refuses others and the JSON reader takes no others.
+    settings_text::write_store(values_, kFormatVersion, next_text_);
+    std::string failure = replace_file(path_, temporary_path_, next_text_, flush);
     if (!failure.empty()) {
         Log::error(std::string(kLogPrefix) + "cannot save " + path_ + ": " + failure);
         return false;
     }
+    text_.swap(next_text_);
     dirty_ = false;
     unflushed_ = !flush;
-    saved_ = values_;
     return true;
 }
 

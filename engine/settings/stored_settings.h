@@ -112,8 +112,12 @@ private:
     bool write(bool flush);
 
     Values values_;
-    Values saved_;  // what the file holds, as far as this store knows
     std::string path_;
+    std::string temporary_path_;  // `<path>.tmp-<pid>`, written then renamed over the store
+    // What the file holds, as far as this store knows: the text last read or written
+    // (forget_changes() reads it back); saves write into its buffer.
+    std::string text_;
+    std::string next_text_;  // the text being written; it becomes text_ once on disk
     bool dirty_ = false;
     bool flush_ = true;
     bool unflushed_ = false;  // the file was last written without waiting for the disk

@@ -442,6 +442,25 @@ TEST(StoredSettings, AFreshStoreReplacesTheFileAndForgottenChangesAreNotWritten)
     EXPECT_FALSE(again.has_key("coins"));
 }
 
+TEST(StoredSettings, ForgottenChangesGoBackToTheLastSave) {
+    TempDir dir;
+    StoredSettings s;
+    s.open(dir / "settings.json");
+    s.set_int("coins", 40);
+    s.set_float("volume", 0.1f);
+    s.set_string("name", "Rook \"the\" \\ one\n");
+    ASSERT_TRUE(s.save());
+    s.set_int("coins", 90);
+    s.set_float("brightness", 2.0f);
+    s.delete_key("name");
+    s.forget_changes();
+    EXPECT_FALSE(s.dirty());
+    EXPECT_EQ(s.get_int("coins"), 40);
+    EXPECT_EQ(s.get_float("volume"), 0.1f);
+    EXPECT_EQ(s.get_string("name"), "Rook \"the\" \\ one\n");
+    EXPECT_FALSE(s.has_key("brightness"));
+}
+
 // ---- two running copies ------------------------------------------------------------------
 
 // Forks a copy of the game that opens the store, adds `coins`, saves, tells the parent
