@@ -8,7 +8,13 @@ bool cast_past(engine::World& world, engine::Vec3 origin, engine::Vec3 direction
                const engine::SceneObject* shooter, engine::RaycastHit& out, uint32_t mask) {
     auto& physics = world.service<engine::Physics>();
     if (!shooter) return physics.raycast(origin, direction, range, out, mask);
-    static std::vector<engine::RaycastHit> hits;  // reused: no allocation once grown
+    // Reused, and made room for a ray through a crowd of fighters' zone colliders
+    // at once, so that a longer ray than any before does not allocate mid-fight.
+    static std::vector<engine::RaycastHit> hits = [] {
+        std::vector<engine::RaycastHit> v;
+        v.reserve(1024);
+        return v;
+    }();
     physics.raycast_all(origin, direction, range, hits, mask);
     const engine::Transform& own = shooter->transform();
     for (const engine::RaycastHit& h : hits) {
